@@ -1,0 +1,19 @@
+#include "Geometry.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vorn {
+
+namespace {
+int32_t Clamp32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+} // namespace
+
+TPoint GridToPixel(const TPoint& g, int zoom) {
+    return TPoint{Clamp32(int64_t{g.X} * zoom), Clamp32(int64_t{g.Y} * zoom)};
+}
+
+} // namespace vorn
