@@ -164,8 +164,14 @@ FilteredEntry FilterEntryText(std::string_view text, std::size_t caret,
     std::size_t keptBeforeCaret = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '[')
-            break;
+        if (c == '[') {
+            // The unit shown in brackets is not typed text; keys typed after it still count.
+            const std::size_t close = text.find(']', i);
+            if (close == std::string_view::npos)
+                break;
+            i = close;
+            continue;
+        }
         double m;
         if (format.EngUnits && PrefixMultiplier(c, m)) {
             prefix = c;

@@ -53,8 +53,8 @@ struct FilteredEntry {
 };
 
 /// Cleans typed text: digits, "-" only as the first character and one "."; with EngUnits a
-/// prefix letter ends the number; the bracketed unit already shown (from "[" on) is ignored;
-/// other characters are dropped. The suffix is appended again. `caret` is a byte offset into
+/// prefix letter ends the number; the bracketed unit already shown ("[...]") is skipped; other
+/// characters are dropped. The suffix is appended again. `caret` is a byte offset into
 /// `text`; the returned caret stays after the same kept character.
 FilteredEntry FilterEntryText(std::string_view text, std::size_t caret,
                               const ValueTextFormat& format);

@@ -107,6 +107,8 @@ TEST(ValueText, TypingKeepsTheNumberAndThePrefixEndsIt) {
     EXPECT_EQ(TypeKeys("", 0, "47u", Fmt("F", true, 8, false, false)), "47 u");
     // A digit typed after the 8 of "8 [Ohm]": the "m" of the unit is not a prefix.
     EXPECT_EQ(TypeKeys("8 [Ohm]", 1, "2", Fmt("Ohm")), "82 [Ohm]");
+    EXPECT_EQ(TypeKeys("8 [Ohm]", 7, "2", Fmt("Ohm")), "82 [Ohm]");
+    EXPECT_EQ(TypeKeys("8 [Ohm", 6, "2", Fmt("Ohm")), "8 [Ohm]"); // an unclosed bracket ends it
     // Typing after the blank, in front of the prefix letter, extends the number.
     EXPECT_EQ(TypeKeys("4 k[Ohm]", 2, "7", Fmt("Ohm")), "47 k[Ohm]");
 }
