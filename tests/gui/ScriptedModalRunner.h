@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "controls/ModalRunner.h"
+#include "gui/QtPrint.h"
 
 class QWidget;
 

@@ -10,7 +10,9 @@ namespace {
 
 /// Whole-number finish: magnitudes below 0.91 become 0 (so 0.9 from stepping 1 down by a digit
 /// reaches zero), the rest are rounded.
-double RoundWhole(double g) { return std::fabs(g) < 0.91 ? 0.0 : std::round(g); }
+double RoundWhole(double g) {
+    return std::fabs(g) < 0.91 ? 0.0 : std::round(g);
+}
 
 /// Splits a > 0 into a mantissa m in [1, 10) and its decimal exponent.
 void Decompose(double a, double& m, int& exponent) {

@@ -9,7 +9,9 @@ namespace vorn {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 /// Scales a non-negative magnitude by the prefix of its range.
 double ScaleByPrefix(double a, char& prefix) {

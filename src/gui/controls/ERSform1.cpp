@@ -31,7 +31,9 @@ TEditRealSpin* TERSform1::createSpinner() {
     return s;
 }
 
-int TERSform1::Execute() { return CurrentModalRunner().ExecDialog(*this); }
+int TERSform1::Execute() {
+    return CurrentModalRunner().ExecDialog(*this);
+}
 
 void TERSform1::btnOkClick() {
     ers->CommitText();

@@ -155,8 +155,11 @@ void TEditReal::focusOutEvent(QFocusEvent* event) {
 void TEditReal::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     QAction* chosen = CurrentModalRunner().ExecMenu(*menu, event->globalPos());
-    // The menu's paste has already run (and been filtered); a paste commits at once.
-    if (chosen && chosen->objectName() == QLatin1String("edit-paste") && typing_)
+    // The menu's paste has already run (and been filtered); a paste commits at once. Qt names
+    // the item "edit-paste" from 6.5 on; before, only its caption tells it.
+    const bool paste = chosen && (chosen->objectName() == QLatin1String("edit-paste") ||
+                                  chosen->text().startsWith(QLineEdit::tr("&Paste")));
+    if (paste && typing_)
         CommitText();
     delete menu;
 }

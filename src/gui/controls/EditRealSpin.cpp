@@ -131,7 +131,9 @@ void TEditRealSpin::ToHighest() {
     stepper_.JumpedToLimit(hi, 1);
 }
 
-void TEditRealSpin::FireValChange() { emit OnValChange(this, edit_->RealValue()); }
+void TEditRealSpin::FireValChange() {
+    emit OnValChange(this, edit_->RealValue());
+}
 
 void TEditRealSpin::ShowStepMenu() {
     QMenu menu(this);
@@ -170,8 +172,8 @@ void TEditRealSpin::ShowStepMenu() {
         return;
     if (chosen == intRound) {
         double amount = CardInc();
-        if (TForm2::AskAmount(this, QStringLiteral("Amount to Increment or Decrement"), 1, 100000, true,
-                      amount)) {
+        if (TForm2::AskAmount(this, QStringLiteral("Amount to Increment or Decrement"), 1, 100000,
+                              true, amount)) {
             SetCardInc(static_cast<int>(std::lround(amount)));
             SetStepMode(smIntRound);
         }
@@ -180,16 +182,16 @@ void TEditRealSpin::ShowStepMenu() {
         emit OnStepChange(this);
     } else if (chosen == floatAdd) {
         double amount = RealInc();
-        if (TForm2::AskAmount(this, QStringLiteral("Amount to Increment or Decrement"), 1e-6, 100000, false,
-                      amount)) {
+        if (TForm2::AskAmount(this, QStringLiteral("Amount to Increment or Decrement"), 1e-6,
+                              100000, false, amount)) {
             SetRealInc(amount);
             SetStepMode(smReal);
         }
         emit OnStepChange(this);
     } else if (chosen == floatMult) {
         double amount = RealMult();
-        if (TForm2::AskAmount(this, QStringLiteral("Amount to Multiply or Divide"), 1.000001, 1000.1, false,
-                      amount)) {
+        if (TForm2::AskAmount(this, QStringLiteral("Amount to Multiply or Divide"), 1.000001,
+                              1000.1, false, amount)) {
             SetRealMult(amount);
             SetStepMode(smLog);
         }

@@ -68,7 +68,9 @@ void TForm2::PlaceAt(const QPoint& corner) {
     move(pos);
 }
 
-double TForm2::Amount() const { return erAmount->RealValue(); }
+double TForm2::Amount() const {
+    return erAmount->RealValue();
+}
 
 void TForm2::btnOkClick() {
     erAmount->CommitText();

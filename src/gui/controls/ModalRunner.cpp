@@ -20,7 +20,9 @@ ModalRunner* gInstalled = nullptr;
 
 } // namespace
 
-ModalRunner& CurrentModalRunner() { return gInstalled ? *gInstalled : gExecRunner; }
+ModalRunner& CurrentModalRunner() {
+    return gInstalled ? *gInstalled : gExecRunner;
+}
 
 ModalRunner* SetModalRunner(ModalRunner* runner) {
     ModalRunner* previous = gInstalled;

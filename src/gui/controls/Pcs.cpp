@@ -92,8 +92,8 @@ void TPcs::ShowStepMenu() {
         const char* text;
         StepModeTm mode;
     };
-    static constexpr Item kItems[] = {{"1%", smmPC1},       {"2%", smmPC2},   {"5%", smmPC5},
-                                      {"10%", smmPC10},     {"20%", smmPC20}, {"short", smmPCshort},
+    static constexpr Item kItems[] = {{"1%", smmPC1},     {"2%", smmPC2},   {"5%", smmPC5},
+                                      {"10%", smmPC10},   {"20%", smmPC20}, {"short", smmPCshort},
                                       {"open", smmPCopen}};
     QAction* actions[std::size(kItems)];
     for (size_t i = 0; i < std::size(kItems); ++i) {

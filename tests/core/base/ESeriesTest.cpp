@@ -61,11 +61,15 @@ TEST(ESeries, TablesAreTheStandardDecades) {
 }
 
 TEST(ESeries, SnapsToTheNearestMemberOnALogScale) {
-    struct Case { double v; ESeries s; double want; } cases[] = {
-        {4.7, ESeries::E48, 4.64},     {0.0033, ESeries::E48, 0.00332}, {4.7, ESeries::E24, 4.7},
-        {9.6, ESeries::E24, 10},       {9.5, ESeries::E24, 9.1},        {1e9, ESeries::E6, 1e9},
-        {1.2e-12, ESeries::E12, 1.2e-12}, {21, ESeries::E6, 22},         {12.3, ESeries::E6, 15},
-        {12.2, ESeries::E6, 10},       {0.999999, ESeries::E96, 1.0},   {975, ESeries::E96, 976},
+    struct Case {
+        double v;
+        ESeries s;
+        double want;
+    } cases[] = {
+        {4.7, ESeries::E48, 4.64},        {0.0033, ESeries::E48, 0.00332}, {4.7, ESeries::E24, 4.7},
+        {9.6, ESeries::E24, 10},          {9.5, ESeries::E24, 9.1},        {1e9, ESeries::E6, 1e9},
+        {1.2e-12, ESeries::E12, 1.2e-12}, {21, ESeries::E6, 22},           {12.3, ESeries::E6, 15},
+        {12.2, ESeries::E6, 10},          {0.999999, ESeries::E96, 1.0},   {975, ESeries::E96, 976},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SnapToSeries(c.v, c.s), c.want) << c.v;

@@ -33,7 +33,11 @@ std::string TypeKeys(std::string text, size_t caret, const std::string& keys,
 } // namespace
 
 TEST(ValueText, ShowsPrefixDigitsAndUnit) {
-    struct Case { double v; ValueTextFormat f; const char* text; } cases[] = {
+    struct Case {
+        double v;
+        ValueTextFormat f;
+        const char* text;
+    } cases[] = {
         {4.7e-6, Fmt("F"), "4.7 u[F]"},
         {8, Fmt("Ohm"), "8 [Ohm]"},
         {999.9999999, Fmt(), "1 k[Units]"},
@@ -60,13 +64,28 @@ TEST(ValueText, ShowsPrefixDigitsAndUnit) {
 }
 
 TEST(ValueText, ParsesPrefixesUnitsAndEmptyText) {
-    struct Case { const char* text; bool intOnly; double want; } cases[] = {
-        {"4 k[Ohm]", false, 4000},  {"4.7k", false, 4700}, {"4.7 u[F]", false, 4.7e-6},
-        {"", false, 1},             {"-", false, 1},       {".", false, 1},
-        {"-.", false, 1},           {"(short)", false, 1}, {"12 [V]", false, 12},
-        {"2.5", true, 3},           {"-2.5", true, -3},    {"3G", false, 3e9},
-        {"5 p", false, 5e-12},      {"-1.5M", false, -1.5e6}, {"8 [Ohm]", false, 8},
-        {"  1 0 0 ", false, 100},   {".5m", false, 5e-4},
+    struct Case {
+        const char* text;
+        bool intOnly;
+        double want;
+    } cases[] = {
+        {"4 k[Ohm]", false, 4000},
+        {"4.7k", false, 4700},
+        {"4.7 u[F]", false, 4.7e-6},
+        {"", false, 1},
+        {"-", false, 1},
+        {".", false, 1},
+        {"-.", false, 1},
+        {"(short)", false, 1},
+        {"12 [V]", false, 12},
+        {"2.5", true, 3},
+        {"-2.5", true, -3},
+        {"3G", false, 3e9},
+        {"5 p", false, 5e-12},
+        {"-1.5M", false, -1.5e6},
+        {"8 [Ohm]", false, 8},
+        {"  1 0 0 ", false, 100},
+        {".5m", false, 5e-4},
     };
     for (const auto& c : cases) {
         const ValueParse r = ParseValueText(c.text, c.intOnly, -1e12, 1e12);

@@ -5,9 +5,9 @@
 #include <QToolButton>
 #include <vector>
 
-#include "gui/ScriptedModalRunner.h"
 #include "controls/ERSform1.h"
 #include "controls/EditRealSpin.h"
+#include "gui/ScriptedModalRunner.h"
 
 using namespace vorn;
 using vorn::test::ScriptedModalRunner;

@@ -7,9 +7,9 @@
 #include <QToolButton>
 #include <vector>
 
-#include "gui/ScriptedModalRunner.h"
 #include "controls/EditRealSpin.h"
 #include "controls/IncMultForm.h"
+#include "gui/ScriptedModalRunner.h"
 
 using namespace vorn;
 using vorn::test::ScriptedModalRunner;
@@ -125,10 +125,10 @@ TEST_F(SpinFixture, StepMenuListsTheRulesAndChecksTheCurrentOne) {
     EXPECT_EQ(stepChanges, 1);
     ASSERT_EQ(runner.Menus.size(), 1u);
     const auto& menu = runner.Menus[0];
-    EXPECT_EQ(menu.Texts(), (QStringList{"&Integer round [+,-]: 1", "1-2-5 &Pattern",
-                                         "highdigit[+,-]", "&Float [+,-]: 0.50000",
-                                         " f&Loat [*,/]: 1.05946", "To Lowest value",
-                                         "To Highest value", "cancel"}));
+    EXPECT_EQ(menu.Texts(),
+              (QStringList{"&Integer round [+,-]: 1", "1-2-5 &Pattern", "highdigit[+,-]",
+                           "&Float [+,-]: 0.50000", " f&Loat [*,/]: 1.05946", "To Lowest value",
+                           "To Highest value", "cancel"}));
     EXPECT_EQ(menu.CheckedTexts(), QStringList{"&Integer round [+,-]: 1"});
     EXPECT_EQ(menu.Pos, spin->mapToGlobal(spin->rect().bottomLeft()));
     EXPECT_EQ(menu.Items[5].Separator, true);

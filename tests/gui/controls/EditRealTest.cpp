@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QTest>
 #include <vector>
 
 #include "controls/EditReal.h"
+#include "gui/ScriptedModalRunner.h"
 
 using namespace vorn;
 
@@ -36,7 +38,9 @@ struct EditRealFixture : ::testing::Test {
     }
 };
 
-std::string Change(double v) { return "change " + std::to_string(v); }
+std::string Change(double v) {
+    return "change " + std::to_string(v);
+}
 
 } // namespace
 
@@ -56,7 +60,12 @@ TEST_F(EditRealFixture, ShowsTheValueWithPrefixAndUnit) {
 }
 
 TEST_F(EditRealFixture, TypedTextCommitsOnEnter) {
-    struct Case { const char* keys; bool eng; const char* shown; double committed; } cases[] = {
+    struct Case {
+        const char* keys;
+        bool eng;
+        const char* shown;
+        double committed;
+    } cases[] = {
         {"4k7", true, "4 k[Units]", 4000},
         {"4k7", false, "47 [Units]", 47},
         {"4.7k", true, "4.7 k[Units]", 4700},
@@ -131,6 +140,23 @@ TEST_F(EditRealFixture, UpDownPasteAndDoubleClickCommit) {
     QTest::mouseDClick(&edit, Qt::LeftButton);
     EXPECT_EQ(edit.RealValue(), 6e-6);
     EXPECT_EQ(events, (std::vector<std::string>{Change(6e-6), "dblclick"}));
+}
+
+TEST_F(EditRealFixture, PasteFromTheEditMenuCommits) {
+    test::ScriptedModalRunner runner;
+    QApplication::clipboard()->setText("47m");
+    edit.selectAll();
+    runner.OnNextMenu([](QMenu& menu) -> QAction* {
+        for (QAction* a : menu.actions())
+            if (a->text().startsWith(QLineEdit::tr("&Paste")))
+                return a;
+        ADD_FAILURE() << "no paste item";
+        return nullptr;
+    });
+    test::RightClick(&edit);
+    EXPECT_EQ(edit.text(), "47 m[Units]");
+    EXPECT_EQ(edit.RealValue(), 0.047);
+    EXPECT_EQ(events, std::vector<std::string>{Change(0.047)});
 }
 
 TEST_F(EditRealFixture, EnterOnTheShownTextKeepsEveryDigit) {

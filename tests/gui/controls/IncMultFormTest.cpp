@@ -5,9 +5,9 @@
 #include <QScreen>
 #include <QTest>
 
-#include "gui/ScriptedModalRunner.h"
 #include "controls/EditReal.h"
 #include "controls/IncMultForm.h"
+#include "gui/ScriptedModalRunner.h"
 
 using namespace vorn;
 using vorn::test::ScriptedModalRunner;
@@ -36,8 +36,8 @@ TEST(IncMultForm, OkCommitsAndAnInvalidEntryKeepsTheAmount) {
         EXPECT_EQ(form.erAmount->EntryColour(), kEntryInvalidRgb);
         QTest::mouseClick(form.btnOk, Qt::LeftButton);
     });
-    EXPECT_TRUE(TForm2::AskAmount(&anchor, "Amount to Increment or Decrement", 1e-6, 100000,
-                                  false, amount));
+    EXPECT_TRUE(TForm2::AskAmount(&anchor, "Amount to Increment or Decrement", 1e-6, 100000, false,
+                                  amount));
     EXPECT_EQ(amount, 0.5);
     EXPECT_EQ(runner.Dialogs.at(0).Pos, anchor.mapToGlobal(anchor.rect().bottomLeft()));
 
@@ -46,8 +46,8 @@ TEST(IncMultForm, OkCommitsAndAnInvalidEntryKeepsTheAmount) {
         QTest::keyClicks(form.erAmount, "2m");
         QTest::keyClick(form.erAmount, Qt::Key_Enter);
     });
-    EXPECT_TRUE(TForm2::AskAmount(&anchor, "Amount to Increment or Decrement", 1e-6, 100000,
-                                  false, amount));
+    EXPECT_TRUE(TForm2::AskAmount(&anchor, "Amount to Increment or Decrement", 1e-6, 100000, false,
+                                  amount));
     EXPECT_EQ(amount, 0.002);
 
     // Closing without "Ok" leaves the amount alone.

@@ -4,8 +4,8 @@
 #include <QToolButton>
 #include <vector>
 
-#include "gui/ScriptedModalRunner.h"
 #include "controls/Pcs.h"
+#include "gui/ScriptedModalRunner.h"
 
 using namespace vorn;
 using vorn::test::ScriptedModalRunner;
