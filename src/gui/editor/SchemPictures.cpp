@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -146,7 +147,20 @@ QByteArray SchemPicture::ToSvg() const {
         return {};
     Paint(p, QRectF(QPointF(0, 0), QSizeF(s)));
     p.end();
-    return buffer.data();
+    // The generator gives the size in millimetres, which readers convert at different pixel
+    // densities; plain user units keep the picture exactly Size() pixels everywhere.
+    QByteArray svg = buffer.data();
+    const qsizetype tag = svg.indexOf("<svg");
+    const qsizetype tagEnd = tag < 0 ? -1 : svg.indexOf('>', tag);
+    if (tagEnd > 0) {
+        QString head = QString::fromUtf8(svg.left(tagEnd));
+        head.replace(QRegularExpression(QStringLiteral(R"(\bwidth="[^"]*")")),
+                     QStringLiteral("width=\"%1\"").arg(s.width()));
+        head.replace(QRegularExpression(QStringLiteral(R"(\bheight="[^"]*")")),
+                     QStringLiteral("height=\"%1\"").arg(s.height()));
+        svg = head.toUtf8() + svg.mid(tagEnd);
+    }
+    return svg;
 }
 
 bool SaveSnapshotFile(const SchemPicture& picture, const QString& path, double scale,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 
 #include <algorithm>
 
@@ -390,10 +391,17 @@ TEST_F(SchemRenderTest, TwoWayDesignReadsCleanly) {
     // Set VORN_SNAPSHOT_DIR to look at the result.
     const QByteArray dir = qgetenv("VORN_SNAPSHOT_DIR");
     if (!dir.isEmpty()) {
+        const QDir out(QString::fromLocal8Bit(dir));
         SchemPicture pic(render, d, d.Zoom);
         for (double scale : {1.0, 1.5})
-            pic.ToImage(scale).save(QDir(QString::fromLocal8Bit(dir))
-                                        .filePath(QStringLiteral("two-way-%1.png").arg(scale)));
-        img.copy(0, 0, 500, 320).save(QDir(QString::fromLocal8Bit(dir)).filePath("sheet.png"));
+            pic.ToImage(scale).save(out.filePath(QStringLiteral("two-way-%1.png").arg(scale)));
+        SaveSnapshotFile(pic, out.filePath("two-way.pdf"), 1.5);
+        SaveSnapshotFile(pic, out.filePath("two-way.svg"), 1.0);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(out.filePath("two-way-print.pdf"));
+        printer.setPageOrientation(QPageLayout::Landscape);
+        PrintSnapshot(pic, &printer);
+        img.copy(0, 0, 500, 320).save(out.filePath("sheet.png"));
     }
 }
