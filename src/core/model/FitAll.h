@@ -10,8 +10,8 @@ inline constexpr int FitAllMinZoom = 4;
 inline constexpr int FitAllMaxZoom = 28;
 
 struct FitAllView {
-    int Zoom = 10;  ///< pixels per grid unit, always even
-    TPoint Centre;  ///< grid point to put in the middle of the view
+    int Zoom = 10; ///< pixels per grid unit, always even
+    TPoint Centre; ///< grid point to put in the middle of the view
 };
 
 /// Zoom = integer part of min(viewWidth / (extent width + 2), viewHeight / (extent height + 2))

@@ -41,15 +41,21 @@ std::string DriverPartNumberText(const TDriver& d) {
     return d.PartNumber.empty() ? std::string() : '#' + d.PartNumber;
 }
 
-bool HasAcousticMark(const TDriver& d) { return !d.AcouFile.empty() || d.UseAcouModel; }
+bool HasAcousticMark(const TDriver& d) {
+    return !d.AcouFile.empty() || d.UseAcouModel;
+}
 
-std::string SourceVrmsText(const TSource& s) { return FormatEng(s.Vrms) + "Vrms"; }
+std::string SourceVrmsText(const TSource& s) {
+    return FormatEng(s.Vrms) + "Vrms";
+}
 
 std::string SourcePowerText(const TSource& s) {
     return FormatEng(s.Power) + "W (" + FormatFixed(s.PowerOhms, 4) + " ohm)";
 }
 
-std::string ActiveBlockRefText(const TPeq& b) { return 'A' + std::to_string(b.RefDes); }
+std::string ActiveBlockRefText(const TPeq& b) {
+    return 'A' + std::to_string(b.RefDes);
+}
 
 std::string ActiveBlockInnerText(const TPeq& b) {
     switch (b.BlockType) {

@@ -16,7 +16,8 @@ std::string PartRefText(const TPart& p);
 /// The shown value (ActualValue for catalogue and block parts, else Value) in engineering format
 /// with "F" or "H" for capacitors and inductors; empty unless the part is used with its value.
 std::string PartValueText(const TPart& p);
-/// "#" followed by the part number; empty when there is none or the part is not used with its value.
+/// "#" followed by the part number; empty when there is none or the part is not used with its
+/// value.
 std::string PartNumberText(const TPart& p);
 
 /// A driver counts as modified when its gain is off unity by more than 1e-4 or its delay

@@ -21,10 +21,9 @@ TRect PixelExtents::ToGrid(int zoom) const {
     if (IsEmpty() || zoom <= 0)
         return TRect{};
     const double z = zoom;
-    return TRect{static_cast<int32_t>(std::floor(minX_ / z)),
-                 static_cast<int32_t>(std::floor(minY_ / z)),
-                 static_cast<int32_t>(std::ceil(maxX_ / z)),
-                 static_cast<int32_t>(std::ceil(maxY_ / z))};
+    return TRect{
+        static_cast<int32_t>(std::floor(minX_ / z)), static_cast<int32_t>(std::floor(minY_ / z)),
+        static_cast<int32_t>(std::ceil(maxX_ / z)), static_cast<int32_t>(std::ceil(maxY_ / z))};
 }
 
 SchemCanvas::SchemCanvas(QPainter* painter, int zoom, bool cosmeticPens)
@@ -130,8 +129,8 @@ QRect SchemCanvas::Text(const QString& s, const SchemFont& f, QPoint at, Qt::Ali
     return box;
 }
 
-QRect SchemCanvas::RotatedText(const QString& s, const SchemFont& f, QPoint at,
-                               Qt::Alignment align, const QColor& c) {
+QRect SchemCanvas::RotatedText(const QString& s, const SchemFont& f, QPoint at, Qt::Alignment align,
+                               const QColor& c) {
     if (s.isEmpty())
         return QRect();
     const int advance = f.Metrics.horizontalAdvance(s);
@@ -162,7 +161,9 @@ void SchemCanvas::CrossHatch(QPoint a, QPoint b, const QColor& c) {
     painter_->setRenderHint(QPainter::Antialiasing, false);
     constexpr int pitch = 8;
     const int l = r.left(), t = r.top(), rt = r.right(), bm = r.bottom();
-    auto floorTo = [](int v) { return v >= 0 ? v / pitch * pitch : -((-v + pitch - 1) / pitch) * pitch; };
+    auto floorTo = [](int v) {
+        return v >= 0 ? v / pitch * pitch : -((-v + pitch - 1) / pitch) * pitch;
+    };
     // Lines x + y = s, clipped to the rectangle by hand so that vector output needs no clip path.
     for (int s = floorTo(l + t); s <= rt + bm; s += pitch) {
         const int y0 = std::max(t, s - rt), y1 = std::min(bm, s - l);

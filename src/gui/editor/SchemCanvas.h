@@ -21,8 +21,8 @@ struct SchemFont;
 /// A text as drawn on the sheet, for tests and hit checks.
 struct SchemDrawnText {
     QString Text;
-    QRect Box;       ///< sheet pixels covered (top-left, size)
-    bool Rotated;    ///< reads bottom to top (labels of vertical parts)
+    QRect Box;    ///< sheet pixels covered (top-left, size)
+    bool Rotated; ///< reads bottom to top (labels of vertical parts)
     QColor Color;
 };
 
@@ -30,10 +30,14 @@ struct SchemDrawnText {
 class PixelExtents {
 public:
     void Add(int x, int y) {
-        if (x < minX_) minX_ = x;
-        if (x > maxX_) maxX_ = x;
-        if (y < minY_) minY_ = y;
-        if (y > maxY_) maxY_ = y;
+        if (x < minX_)
+            minX_ = x;
+        if (x > maxX_)
+            maxX_ = x;
+        if (y < minY_)
+            minY_ = y;
+        if (y > maxY_)
+            maxY_ = y;
     }
     void Add(const QRect& r) {
         Add(r.left(), r.top());

@@ -14,7 +14,9 @@ constexpr size_t MaxCachedSizes = 64;
 
 SchemFonts::SchemFonts() : SchemFonts(QGuiApplication::font()) {}
 
-SchemFonts::SchemFonts(const QFont& base) { SetBaseFont(base); }
+SchemFonts::SchemFonts(const QFont& base) {
+    SetBaseFont(base);
+}
 
 void SchemFonts::SetBaseFont(const QFont& base) {
     base_ = base;
@@ -32,7 +34,9 @@ const SchemFont& SchemFonts::ForPixelSize(int px) {
     return *pos->second;
 }
 
-const SchemFont& SchemFonts::Sheet(int zoom) { return ForPixelSize(zoom); }
+const SchemFont& SchemFonts::Sheet(int zoom) {
+    return ForPixelSize(zoom);
+}
 
 int SchemFonts::LabelPixelSize(int32_t fontSize, int zoom) {
     const double points = std::round(double(fontSize) * zoom / 10.0);

@@ -36,11 +36,12 @@ bool SizeIsDrawable(QSize s) {
            s.height() <= MaxPictureSide && qint64(s.width()) * s.height() <= MaxPicturePixels;
 }
 
-bool ScaleIsValid(double scale) { return std::isfinite(scale) && scale > 0.0 && scale <= 16.0; }
+bool ScaleIsValid(double scale) {
+    return std::isfinite(scale) && scale > 0.0 && scale <= 16.0;
+}
 
 /// Writes through a temporary file beside `path` that replaces it only when complete.
-template <class Writer>
-bool WriteReplacing(const QString& path, QString* error, Writer&& write) {
+template <class Writer> bool WriteReplacing(const QString& path, QString* error, Writer&& write) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         SetError(error, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
@@ -87,11 +88,15 @@ QRect SchemPicture::SheetRect() const {
     const qint64 top = (qint64(e.Top) - PictureMargin) * z;
     const qint64 w = (qint64(e.Right) - e.Left + 2 * PictureMargin) * z;
     const qint64 h = (qint64(e.Bottom) - e.Top + 2 * PictureMargin) * z;
-    auto clampInt = [](qint64 v) { return int(std::clamp<qint64>(v, -(qint64(1) << 30), qint64(1) << 30)); };
+    auto clampInt = [](qint64 v) {
+        return int(std::clamp<qint64>(v, -(qint64(1) << 30), qint64(1) << 30));
+    };
     return QRect(clampInt(left), clampInt(top), clampInt(w), clampInt(h));
 }
 
-QSize SchemPicture::Size() const { return SheetRect().size(); }
+QSize SchemPicture::Size() const {
+    return SheetRect().size();
+}
 
 QSize SchemPicture::ScaledSize(double scale) const {
     const QSize s = Size();
@@ -231,8 +236,9 @@ bool SaveSnapshotFile(const SchemPicture& picture, const QString& path, double s
         });
     }
 
-    SetError(error, QStringLiteral("Unknown picture file type \"%1\": use jpg, png, bmp, pdf or svg.")
-                        .arg(QFileInfo(path).suffix()));
+    SetError(error,
+             QStringLiteral("Unknown picture file type \"%1\": use jpg, png, bmp, pdf or svg.")
+                 .arg(QFileInfo(path).suffix()));
     return false;
 }
 

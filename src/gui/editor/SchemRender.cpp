@@ -9,12 +9,12 @@ namespace vorn {
 
 namespace {
 
-template <class... F> struct Overloaded : F... {
-    using F::operator()...;
-};
+template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 
-bool IsPartKind(int kind) { return kind == okResistor || kind == okCapacitor || kind == okInductor; }
+bool IsPartKind(int kind) {
+    return kind == okResistor || kind == okCapacitor || kind == okInductor;
+}
 
 bool SameObject(const SchemObjectRef& ref, int kind, int index) {
     if (ref.Index != index)
@@ -26,17 +26,23 @@ bool SameObject(const SchemObjectRef& ref, int kind, int index) {
 /// block navy, else `normal`.
 struct ColorRule {
     SchemObjectRef menu;
-    int hoverBlock = -1;
+    SchemObjectRef hover;
+    QColor hoverColor;
     bool showSelection = true;
 
+    bool InBlock(const SchemObjectRef& ref, int32_t subckt) const {
+        return ref.Kind == okBlock && subckt >= 0 && subckt == ref.Index;
+    }
     QColor operator()(int kind, int index, bool selected, int32_t subckt,
                       const QColor& normal = SchemColors::Normal) const {
-        if (SameObject(menu, kind, index) || (menu.Kind == okBlock && subckt >= 0 && subckt == menu.Index))
+        if (SameObject(menu, kind, index) || InBlock(menu, subckt))
             return SchemColors::MenuObject;
         if (showSelection && selected)
             return SchemColors::Selected;
-        if (hoverBlock >= 0 && subckt == hoverBlock)
+        if (InBlock(hover, subckt))
             return SchemColors::BlockHoverMembers;
+        if (SameObject(hover, kind, index))
+            return hoverColor;
         return normal;
     }
 };
@@ -62,7 +68,9 @@ SchemRender::SchemRender() = default;
 
 SchemRender::SchemRender(const QFont& sheetFont) : fonts_(sheetFont) {}
 
-void SchemRender::SetSheetFont(const QFont& font) { fonts_.SetBaseFont(font); }
+void SchemRender::SetSheetFont(const QFont& font) {
+    fonts_.SetBaseFont(font);
+}
 
 QSize SchemRender::SheetPixelSize(int zoom) {
     zoom = zoom < 1 ? 1 : zoom;
@@ -103,7 +111,8 @@ void SchemRender::PaintBackground(QPainter& painter, int zoom, const QRect& expo
     }
     const QRect tiles = dotted & area;
     if (!tiles.isEmpty())
-        painter.drawTiledPixmap(tiles, DotStrip(zoom), QPoint(tiles.x(), (tiles.y() - zoom) % zoom));
+        painter.drawTiledPixmap(tiles, DotStrip(zoom),
+                                QPoint(tiles.x(), (tiles.y() - zoom) % zoom));
     QPen border(SchemColors::Normal, 0);
     painter.setPen(border);
     painter.setBrush(Qt::NoBrush);
@@ -130,6 +139,10 @@ void SchemRender::PaintSheet(QPainter& painter, const Design& d, const SchemOver
     c.SetTracking(false);
     for (const SchemFloating& f : overlay.Floating)
         DrawFloating(c, f);
+    if (overlay.RubberFrame) {
+        c.SetPen(SchemColors::Outline, 1, Qt::DotLine);
+        c.Rect(overlay.RubberFrame->topLeft(), overlay.RubberFrame->bottomRight());
+    }
     if (overlay.SelectionBox) {
         c.SetPen(SchemColors::SelectionBox, 1, Qt::DotLine);
         c.Rect(overlay.SelectionBox->topLeft(), overlay.SelectionBox->bottomRight());
@@ -193,8 +206,10 @@ void SchemRender::DrawDesign(SchemCanvas& c, const Design& d, const SchemOverlay
     ColorRule color;
     if (overlay) {
         color.menu = overlay->MenuObject;
-        color.hoverBlock = overlay->HoverBlock;
+        color.hover = overlay->Hover;
+        color.hoverColor = overlay->HoverColor;
     }
+    const int hoverBlock = color.hover.Kind == okBlock ? color.hover.Index : -1;
     color.showSelection = showSelection;
     const QPoint none(0, 0);
 
@@ -202,7 +217,7 @@ void SchemRender::DrawDesign(SchemCanvas& c, const Design& d, const SchemOverlay
     for (size_t i = 0; i < d.Blocks.size(); ++i) {
         const TSubCkt& b = *d.Blocks[i];
         BlockAreaStyle style = BlockAreaStyle::Filled;
-        if (color.hoverBlock == int(i))
+        if (hoverBlock == int(i))
             style = BlockAreaStyle::Border;
         else if (showSelection && b.Selected)
             style = BlockAreaStyle::Hatched;

@@ -29,9 +29,9 @@ struct SchemObjectRef {
     int Index = -1;
 };
 
-using SchemFloatingObject = std::variant<const TPart*, const TWire*, const TDriver*, const TPeq*,
-                                         const TGround*, const TSource*, const TStext*,
-                                         const TSubCkt*>;
+using SchemFloatingObject =
+    std::variant<const TPart*, const TWire*, const TDriver*, const TPeq*, const TGround*,
+                 const TSource*, const TStext*, const TSubCkt*>;
 
 /// An object drawn in the outline colour following the pointer: at its own grid position times
 /// Zoom plus `Shift` pixels. A TSubCkt is drawn as a block area with its members.
@@ -43,9 +43,15 @@ struct SchemFloating {
 /// What the editor draws over the design on screen.
 struct SchemOverlay {
     SchemObjectRef MenuObject; ///< object under the right-click menu, drawn red
-    int HoverBlock = -1;       ///< Circuit Block under the resting pointer: aqua border, navy members
-    std::vector<SchemFloating> Floating; ///< placing, moving, pasting outlines and the wire being drawn
-    std::optional<QRect> SelectionBox;   ///< box-selection frame in sheet pixels (corners inclusive)
+    /// Object under the resting pointer in idle mode. A Circuit Block shows only its border, in
+    /// aqua, with its members in navy; any other object is drawn in HoverColor.
+    SchemObjectRef Hover;
+    QColor HoverColor{0, 0, 128};
+    std::vector<SchemFloating>
+        Floating; ///< placing, moving, pasting outlines and the wire being drawn
+    std::optional<QRect>
+        RubberFrame; ///< frame around an outline following the pointer (blue, dotted)
+    std::optional<QRect> SelectionBox; ///< box-selection frame in sheet pixels (red, dotted)
 };
 
 /// Appends every member of a group (a Circuit Block's or the copy buffer's lists) as floating

@@ -19,12 +19,18 @@ namespace {
 /// Far beyond any sheet; keeps symbol arithmetic clear of integer overflow for wild positions.
 constexpr int64_t PixelLimit = int64_t{1} << 26;
 
-int ClampPixel(int64_t v) { return static_cast<int>(std::clamp(v, -PixelLimit, PixelLimit)); }
+int ClampPixel(int64_t v) {
+    return static_cast<int>(std::clamp(v, -PixelLimit, PixelLimit));
+}
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 /// Gap between a body and its labels.
-int LabelGap(int zoom) { return std::max(1, zoom / 5); }
+int LabelGap(int zoom) {
+    return std::max(1, zoom / 5);
+}
 
 /// Maps coordinates along (a) and across (b) a part's axis onto the sheet.
 struct PartFrame {
@@ -103,8 +109,8 @@ void DrawPartSymbol(SchemCanvas& c, SchemFonts& fonts, const TPart& p, QPoint at
     const QString value = Q(PartValueText(p));
     const QString number = Q(PartNumberText(p));
     if (p.IsHorizontal) {
-        c.Text(ref, font, QPoint(at.x(), at.y() - bodyHalf - gap), Qt::AlignHCenter | Qt::AlignBottom,
-               color);
+        c.Text(ref, font, QPoint(at.x(), at.y() - bodyHalf - gap),
+               Qt::AlignHCenter | Qt::AlignBottom, color);
         const QRect v = c.Text(value, font, QPoint(at.x(), at.y() + bodyHalf + gap),
                                Qt::AlignHCenter | Qt::AlignTop, color);
         c.Text(number, font, QPoint(at.x(), at.y() + bodyHalf + gap + v.height()),
@@ -145,7 +151,8 @@ void DrawDriverSymbol(SchemCanvas& c, SchemFonts& fonts, const TDriver& d, QPoin
         const int cx = coneEnd + h / 2 - static_cast<int>(r);
         for (int i = 0; i < 9; ++i) {
             const double t = (-45.0 + i * 90.0 / 8.0) * M_PI / 180.0;
-            arc[i] = QPoint(cx + int(std::lround(r * std::cos(t))), y + int(std::lround(r * std::sin(t))));
+            arc[i] = QPoint(cx + int(std::lround(r * std::cos(t))),
+                            y + int(std::lround(r * std::sin(t))));
         }
         c.SetPen(SchemColors::AcousticMark, 4);
         c.Polyline(arc.data(), int(arc.size()));

@@ -54,10 +54,10 @@ TEST_F(SchemPicturesTest, PictureIsTheExtentsWithThreeUnitsAroundAtTheZoom) {
         const QSize expected((e.Right - e.Left + 6) * zoom, (e.Bottom - e.Top + 6) * zoom);
         EXPECT_EQ(pic.Size(), expected) << zoom;
         EXPECT_EQ(pic.SheetRect().topLeft(), QPoint((e.Left - 3) * zoom, (e.Top - 3) * zoom));
-        EXPECT_EQ(pic.ScaledSize(1.5), QSize(qRound(expected.width() * 1.5),
-                                             qRound(expected.height() * 1.5)));
-        EXPECT_EQ(pic.ScaledSize(0.75), QSize(qRound(expected.width() * 0.75),
-                                              qRound(expected.height() * 0.75)));
+        EXPECT_EQ(pic.ScaledSize(1.5),
+                  QSize(qRound(expected.width() * 1.5), qRound(expected.height() * 1.5)));
+        EXPECT_EQ(pic.ScaledSize(0.75),
+                  QSize(qRound(expected.width() * 0.75), qRound(expected.height() * 0.75)));
     }
     EXPECT_EQ(SnapshotScale(SnapshotSize::Large), 1.5);
     EXPECT_EQ(SnapshotScale(SnapshotSize::AsShown), 1.0);
@@ -91,8 +91,8 @@ TEST_F(SchemPicturesTest, EveryFormatIsWrittenAndReadsBackAtItsSize) {
         const QString path = Path(QString::fromLatin1(c.name));
         const double scale = SnapshotScale(c.size);
         QString error;
-        ASSERT_TRUE(SaveSnapshotFile(pic, path, scale, &error)) << c.name << ": "
-                                                                 << error.toStdString();
+        ASSERT_TRUE(SaveSnapshotFile(pic, path, scale, &error))
+            << c.name << ": " << error.toStdString();
         const QString type = QFileInfo(path).suffix().toUpper();
         if (type == "PDF") {
             const QByteArray pdf = ReadAll(path);
@@ -204,8 +204,7 @@ TEST(PrintLayout, PortraitAndLandscapePagesFollowTheMarginRules) {
     EXPECT_EQ(PrintPageRect(4800, 6600, false, QSize(300, 150)),
               QRect(QPoint(533, 533), QPoint(4364 - 1, 533 + 1916 - 1)));
     // Landscape 6600 x 4800: left 6600/11.
-    EXPECT_EQ(PrintPageRect(6600, 4800, true, QSize(300, 150)),
-              QRect(600, 733, 6000 - 600, 2700));
+    EXPECT_EQ(PrintPageRect(6600, 4800, true, QSize(300, 150)), QRect(600, 733, 6000 - 600, 2700));
     // Exactly at the lowest bottom (H - H/11) the picture keeps the full width.
     const QRect full = PrintPageRect(1100, 1100, false, QSize(100, 100));
     EXPECT_EQ(full, QRect(122, 122, 878, 878));

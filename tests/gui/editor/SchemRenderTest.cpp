@@ -56,7 +56,8 @@ TEST_F(SchemRenderTest, PartLabelsAreDrawnInEngineeringFormatClearOfTheBodies) {
         const char* ref;
         const char* value;
         int bodyHalf;
-    } cases[] = {{&r, "R1", "6.8k", h}, {&c, "C1", "4.7uF", (5 * z + 2) / 4}, {&l, "L1", "330uH", h}};
+    } cases[] = {
+        {&r, "R1", "6.8k", h}, {&c, "C1", "4.7uF", (5 * z + 2) / 4}, {&l, "L1", "330uH", h}};
     for (const auto& e : cases) {
         const SchemDrawnText* ref = Find(e.ref);
         const SchemDrawnText* value = Find(e.value);
@@ -164,10 +165,9 @@ TEST_F(SchemRenderTest, PinDotsSitOnEveryTerminal) {
     const TWire& w = AddWire(d, TPoint{90, 10}, TPoint{100, 10});
     d.SetPosition(d.Source, TPoint{110, 30});
     const QImage img = Sheet();
-    const TPoint pins[] = {r.Pin1,         r.Pin2,          drv.Pin1,       drv.Pin2,
-                           blk.InPlusPin,  blk.InMinusPin,  blk.OutPlusPin, blk.OutMinusPin,
-                           g.Pos,          w.End1,          w.End2,         d.Source.Pin1,
-                           d.Source.Pin2};
+    const TPoint pins[] = {r.Pin1,         r.Pin2,         drv.Pin1,        drv.Pin2, blk.InPlusPin,
+                           blk.InMinusPin, blk.OutPlusPin, blk.OutMinusPin, g.Pos,    w.End1,
+                           w.End2,         d.Source.Pin1,  d.Source.Pin2};
     for (const TPoint& pin : pins) {
         const QPoint c = Px(pin);
         // Radius 2: filled across the dot, in both directions, whatever the lead's direction.
@@ -193,11 +193,14 @@ TEST_F(SchemRenderTest, StateColoursOfSelectionMenuAndOutlines) {
     TPart ghost = b; // the outline of `b` following the pointer ten units lower
     overlay.Floating.push_back({&ghost, QPoint(0, 10 * d.Zoom)});
     overlay.SelectionBox = QRect(QPoint(100, 300), QPoint(400, 500));
+    overlay.RubberFrame = QRect(QPoint(600, 300), QPoint(700, 400));
+    overlay.Hover = {okResistor, 2};
+    overlay.HoverColor = QColor(0, 128, 0);
     const QImage img = Sheet(overlay);
 
     EXPECT_TRUE(Is(img.pixel(topEdge(a)), SchemColors::Selected));
     EXPECT_TRUE(Is(img.pixel(topEdge(b)), SchemColors::MenuObject));
-    EXPECT_TRUE(Is(img.pixel(topEdge(c)), SchemColors::Normal));
+    EXPECT_TRUE(Is(img.pixel(topEdge(c)), QColor(0, 128, 0)));
     EXPECT_TRUE(Is(img.pixel(topEdge(b) + QPoint(0, 10 * d.Zoom)), SchemColors::Outline));
     // Labels take their part's colour; pin dots stay black.
     EXPECT_EQ(Find("R1")->Color, SchemColors::Selected);
@@ -212,6 +215,11 @@ TEST_F(SchemRenderTest, StateColoursOfSelectionMenuAndOutlines) {
     }
     EXPECT_GT(red, 50);
     EXPECT_GT(white, 50);
+    int blue = 0;
+    for (int y = 310; y < 390; ++y)
+        blue += Is(img.pixel(600, y), SchemColors::Outline);
+    EXPECT_GT(blue, 20);
+    EXPECT_LT(blue, 70);
     // The outline, the frame and the menu colour are not part of the design extents.
     EXPECT_EQ(render.LastExtents()->Bottom, render.ComputeExtents(d, d.Zoom)->Bottom);
     EXPECT_LT(render.LastExtents()->Bottom, 30);
@@ -308,11 +316,17 @@ TEST_F(SchemRenderTest, CircuitBlockAreasInTheirThreeStyles) {
 
     b.Selected = false;
     SchemOverlay hover;
-    hover.HoverBlock = 0;
+    hover.Hover = {okBlock, 0};
     img = Sheet(hover);
     EXPECT_TRUE(Is(img.pixel(topLeft + QPoint(20, 0)), SchemColors::BlockHoverBorder));
     EXPECT_TRUE(IsWhite(img.pixel(inside)));
     EXPECT_TRUE(Is(img.pixel(Px(member.Pos) + QPoint(0, -h)), SchemColors::BlockHoverMembers));
+
+    // Under the right-click menu the whole block's members turn red.
+    SchemOverlay menu;
+    menu.MenuObject = {okBlock, 0};
+    img = Sheet(menu);
+    EXPECT_TRUE(Is(img.pixel(Px(member.Pos) + QPoint(0, -h)), SchemColors::MenuObject));
 
     // Following the pointer: filled area and members in blue, shifted.
     SchemOverlay moving;

@@ -12,7 +12,9 @@
 namespace vorn::test {
 
 /// A fixed font family so that text sizes do not depend on the machine's default font.
-inline QFont TestSheetFont() { return QFont(QStringLiteral("DejaVu Sans")); }
+inline QFont TestSheetFont() {
+    return QFont(QStringLiteral("DejaVu Sans"));
+}
 
 inline TPart& AddPart(Design& d, uint8_t type, TPoint pos, double value, bool horizontal = true) {
     TPart& p = d.CreatePart(type);
@@ -22,7 +24,9 @@ inline TPart& AddPart(Design& d, uint8_t type, TPoint pos, double value, bool ho
     return p;
 }
 
-inline TWire& AddWire(Design& d, TPoint a, TPoint b) { return d.CreateWire(a, b); }
+inline TWire& AddWire(Design& d, TPoint a, TPoint b) {
+    return d.CreateWire(a, b);
+}
 
 inline TGround& AddGround(Design& d, TPoint pos) {
     TGround& g = d.CreateGround();
@@ -70,9 +74,15 @@ inline QImage RenderSheet(SchemRender& render, const Design& d,
     return img;
 }
 
-inline bool IsDark(QRgb c) { return qGray(c) < 100; }
-inline bool IsWhite(QRgb c) { return (c & 0xFFFFFF) == 0xFFFFFF; }
-inline bool Is(QRgb c, const QColor& want) { return (c & 0xFFFFFF) == (want.rgb() & 0xFFFFFF); }
+inline bool IsDark(QRgb c) {
+    return qGray(c) < 100;
+}
+inline bool IsWhite(QRgb c) {
+    return (c & 0xFFFFFF) == 0xFFFFFF;
+}
+inline bool Is(QRgb c, const QColor& want) {
+    return (c & 0xFFFFFF) == (want.rgb() & 0xFFFFFF);
+}
 
 /// Count of pixels in `r` that are not white.
 inline int InkIn(const QImage& img, const QRect& r) {
