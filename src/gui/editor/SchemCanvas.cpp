@@ -151,9 +151,16 @@ QRect SchemCanvas::RotatedText(const QString& s, const SchemFont& f, QPoint at, 
 }
 
 void SchemCanvas::CrossHatch(QPoint a, QPoint b, const QColor& c) {
-    const QRect r = QRect(a, b).normalized();
+    QRect r = QRect(a, b).normalized();
     Track(r);
-    if (!painter_)
+    if (!painter_ || !painter_->device())
+        return;
+    // Only the part that can reach the device: a block far off the sheet must not cost millions
+    // of lines.
+    const QRectF device(0, 0, painter_->device()->width(), painter_->device()->height());
+    r &= painter_->combinedTransform().inverted().mapRect(device).toAlignedRect().adjusted(-2, -2,
+                                                                                           2, 2);
+    if (r.isEmpty())
         return;
     SetPen(c);
     // A crisp pixel pattern, as a hatch brush gives.

@@ -31,10 +31,16 @@ void SetError(QString* error, const QString& text) {
         *error = text;
 }
 
-bool SizeIsDrawable(QSize s) {
+bool SidesFit(QSize s) {
     return s.width() > 0 && s.height() > 0 && s.width() <= MaxPictureSide &&
-           s.height() <= MaxPictureSide && qint64(s.width()) * s.height() <= MaxPicturePixels;
+           s.height() <= MaxPictureSide;
 }
+
+bool SizeIsDrawable(QSize s) {
+    return SidesFit(s) && qint64(s.width()) * s.height() <= MaxPicturePixels;
+}
+
+const QString TooLarge = QStringLiteral("The picture is too large: move far-off objects closer.");
 
 bool ScaleIsValid(double scale) {
     return std::isfinite(scale) && scale > 0.0 && scale <= 16.0;
@@ -137,7 +143,7 @@ QImage SchemPicture::ToImage(double scale) const {
 
 QByteArray SchemPicture::ToSvg() const {
     const QSize s = Size();
-    if (s.isEmpty())
+    if (!SidesFit(s))
         return {};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -179,12 +185,16 @@ bool SaveSnapshotFile(const SchemPicture& picture, const QString& path, double s
         return false;
     }
     const QString type = QFileInfo(path).suffix().toUpper();
+    if (!SidesFit(picture.ScaledSize(type == QLatin1String("SVG") ? 1.0 : scale))) {
+        SetError(error, TooLarge);
+        return false;
+    }
 
     if (type == QLatin1String("JPG") || type == QLatin1String("JPEG") ||
         type == QLatin1String("PNG") || type == QLatin1String("BMP")) {
         const QImage img = picture.ToImage(scale);
         if (img.isNull()) {
-            SetError(error, QStringLiteral("The picture is too large to be made as a bitmap."));
+            SetError(error, TooLarge);
             return false;
         }
         const char* format = type == QLatin1String("PNG")   ? "PNG"
@@ -253,7 +263,7 @@ bool CopySnapshotBitmap(const SchemPicture& picture, QClipboard* clipboard, QStr
     }
     const QImage img = picture.ToImage(1.0);
     if (img.isNull()) {
-        SetError(error, QStringLiteral("The picture is too large to be made as a bitmap."));
+        SetError(error, TooLarge);
         return false;
     }
     clipboard->setImage(img);
@@ -271,7 +281,9 @@ bool CopySnapshotVector(const SchemPicture& picture, QClipboard* clipboard, QStr
     }
     const QByteArray svg = picture.ToSvg();
     if (svg.isEmpty()) {
-        SetError(error, QStringLiteral("The vector picture could not be made."));
+        SetError(error, SidesFit(picture.Size())
+                            ? QStringLiteral("The vector picture could not be made.")
+                            : TooLarge);
         return false;
     }
     auto* data = new QMimeData;

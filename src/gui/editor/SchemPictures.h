@@ -35,7 +35,7 @@ inline constexpr const char* SnapshotFileFilter =
     "JPEG files (*.jpg *.jpeg);;PNG files (*.png);;Bitmap files (*.bmp);;PDF files (*.pdf);;"
     "Scalable vector graphic (*.svg)";
 
-/// Largest picture side in pixels and largest pixel count a bitmap picture may have.
+/// Largest picture side in pixels (every format) and largest pixel count of a bitmap picture.
 inline constexpr int MaxPictureSide = 32767;
 inline constexpr qint64 MaxPicturePixels = qint64{1} << 27;
 

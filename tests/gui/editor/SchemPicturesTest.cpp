@@ -263,3 +263,44 @@ TEST_F(SchemPicturesTest, PrintsOnOnePageInBothOrientations) {
         EXPECT_NEAR(page.width(), landscape ? 842 : 595, 1);
     }
 }
+
+TEST(SchemPicturesFarOff, ObjectsFarOffTheSheetAreDrawnSafelyAndRefusedAsPictures) {
+    // Positions a damaged file may hold: drawing must neither overflow nor take forever.
+    Design d;
+    SchemRender render(TestSheetFont());
+    AddPart(d, ptResistor, {10, 10}, 10);
+    AddPart(d, ptCapacitor, {2000000000, -2000000000}, 1e-6, false);
+    TPart& member = AddPart(d, ptInductor, {-2000000000, 2000000000}, 1e-3);
+    member.SubcktIndex = 0;
+    auto block = std::make_unique<TSubCkt>();
+    block->Parts.push_back(&member);
+    block->Bounds = {-2147483647, -2147483647, 2147483647, 2147483647};
+    block->Selected = true;
+    d.Blocks.push_back(std::move(block));
+    TStext& t = d.CreateText("far");
+    t.FontSize = 2000000000;
+    render.SetLabelPosition(d, t, TPoint{-2147483647, -2147483647});
+
+    const QImage sheet = RenderSheet(render, d);
+    EXPECT_FALSE(sheet.isNull());
+    const std::optional<TRect> e = render.ComputeExtents(d, d.Zoom);
+    ASSERT_TRUE(e);
+    EXPECT_LT(e->Left, -1000000);
+    EXPECT_GT(e->Right, 1000000);
+
+    SchemPicture pic(render, d, d.Zoom);
+    QTemporaryDir dir;
+    for (const char* name : {"far.png", "far.pdf", "far.svg"}) {
+        QString error;
+        EXPECT_FALSE(SaveSnapshotFile(pic, dir.filePath(name), 1.0, &error)) << name;
+        EXPECT_TRUE(error.contains("too large")) << error.toStdString();
+    }
+    QString error;
+    EXPECT_FALSE(CopySnapshotVector(pic, QGuiApplication::clipboard(), &error));
+    EXPECT_FALSE(CopySnapshotBitmap(pic, QGuiApplication::clipboard(), &error));
+    // Printing scales any picture onto the page.
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("far-print.pdf"));
+    EXPECT_TRUE(PrintSnapshot(pic, &printer, &error)) << error.toStdString();
+}
