@@ -22,8 +22,8 @@ bool SameObject(const SchemObjectRef& ref, int kind, int index) {
     return ref.Kind == kind || (IsPartKind(ref.Kind) && IsPartKind(kind));
 }
 
-/// Colour of a design object: the menu object red, selected silver, members of the hovered
-/// block navy, else `normal`.
+/// Colour of a design object: red under the menu (a block's members too), silver when selected,
+/// navy for members of the hovered block, the hover colour for a hovered object, else `normal`.
 struct ColorRule {
     SchemObjectRef menu;
     SchemObjectRef hover;
