@@ -9,23 +9,23 @@ namespace vorn {
 
 namespace {
 
-template <class T> T *At(OwnedArray<T> &arr, int index) {
+template <class T> T* At(OwnedArray<T>& arr, int index) {
     if (index < 0 || index >= static_cast<int>(arr.size()))
         return nullptr;
     return arr[index].get();
 }
 
-template <class T> void DropPointer(std::vector<T *> &list, const T *obj) {
+template <class T> void DropPointer(std::vector<T*>& list, const T* obj) {
     list.erase(std::remove(list.begin(), list.end(), obj), list.end());
 }
 
 /// A member deleted on its own must not stay behind in its block's list.
-template <class T> void LeaveBlock(Design &d, const T &obj, std::vector<T *> TSubCkt::*list) {
+template <class T> void LeaveBlock(Design& d, const T& obj, std::vector<T*> TSubCkt::*list) {
     if (obj.SubcktIndex >= 0 && obj.SubcktIndex < static_cast<int>(d.Blocks.size()))
         DropPointer((*d.Blocks[obj.SubcktIndex]).*list, &obj);
 }
 
-template <class T> bool EraseAt(OwnedArray<T> &arr, int index) {
+template <class T> bool EraseAt(OwnedArray<T>& arr, int index) {
     if (index < 0 || index >= static_cast<int>(arr.size()))
         return false;
     arr.erase(arr.begin() + index);
@@ -34,14 +34,14 @@ template <class T> bool EraseAt(OwnedArray<T> &arr, int index) {
 
 } // namespace
 
-void MoveLabel(Design &d, TStext &t, TPoint pos, const LabelMeasure &measure) {
+void MoveLabel(Design& d, TStext& t, TPoint pos, const LabelMeasure& measure) {
     const TextSize s = measure ? measure(t, d.Zoom) : TextSize{};
     d.SetPosition(t, pos, s.Width, s.Height);
 }
 
-bool MoveObject(Design &d, const ObjectRef &ref, TPoint pos, const LabelMeasure &measure) {
+bool MoveObject(Design& d, const ObjectRef& ref, TPoint pos, const LabelMeasure& measure) {
     if (ref.Kind == okLabel) {
-        TStext *t = At(d.Texts, ref.Index);
+        TStext* t = At(d.Texts, ref.Index);
         if (!t)
             return false;
         MoveLabel(d, *t, pos, measure);
@@ -68,7 +68,7 @@ bool MoveObject(Design &d, const ObjectRef &ref, TPoint pos, const LabelMeasure 
         d.SetPosition(d.Source, pos);
         return true;
     case okWire: {
-        TWire &w = *d.Wires[ref.Index];
+        TWire& w = *d.Wires[ref.Index];
         const int32_t dx = pos.X - w.End1.X, dy = pos.Y - w.End1.Y;
         w.End1 = pos;
         w.End2 = {w.End2.X + dx, w.End2.Y + dy};
@@ -82,20 +82,20 @@ bool MoveObject(Design &d, const ObjectRef &ref, TPoint pos, const LabelMeasure 
     }
 }
 
-bool RotateObject(Design &d, const ObjectRef &ref) {
+bool RotateObject(Design& d, const ObjectRef& ref) {
     if (!IsPartKind(ref.Kind))
         return false;
-    TPart *p = At(d.Parts, ref.Index);
+    TPart* p = At(d.Parts, ref.Index);
     if (!p)
         return false;
     d.RotatePart(*p);
     return true;
 }
 
-bool DeleteObject(Design &d, const ObjectRef &ref) {
+bool DeleteObject(Design& d, const ObjectRef& ref) {
     bool done = false;
     if (IsPartKind(ref.Kind)) {
-        if (TPart *p = At(d.Parts, ref.Index))
+        if (TPart* p = At(d.Parts, ref.Index))
             LeaveBlock(d, *p, &TSubCkt::Parts);
         done = EraseAt(d.Parts, ref.Index);
     }
@@ -107,17 +107,17 @@ bool DeleteObject(Design &d, const ObjectRef &ref) {
         done = EraseAt(d.ActiveBlocks, ref.Index);
         break;
     case okGround:
-        if (TGround *g = At(d.Grounds, ref.Index))
+        if (TGround* g = At(d.Grounds, ref.Index))
             LeaveBlock(d, *g, &TSubCkt::Grounds);
         done = EraseAt(d.Grounds, ref.Index);
         break;
     case okWire:
-        if (TWire *w = At(d.Wires, ref.Index))
+        if (TWire* w = At(d.Wires, ref.Index))
             LeaveBlock(d, *w, &TSubCkt::Wires);
         done = EraseAt(d.Wires, ref.Index);
         break;
     case okLabel:
-        if (TStext *t = At(d.Texts, ref.Index))
+        if (TStext* t = At(d.Texts, ref.Index))
             LeaveBlock(d, *t, &TSubCkt::Texts);
         done = EraseAt(d.Texts, ref.Index);
         break;
@@ -132,9 +132,9 @@ bool DeleteObject(Design &d, const ObjectRef &ref) {
     return done;
 }
 
-int DeleteSelected(Design &d) {
+int DeleteSelected(Design& d) {
     int n = 0;
-    auto sweep = [&](auto &arr, auto list) {
+    auto sweep = [&](auto& arr, auto list) {
         for (int i = static_cast<int>(arr.size()) - 1; i >= 0; --i) {
             if (!arr[i]->Selected)
                 continue;
@@ -156,10 +156,10 @@ int DeleteSelected(Design &d) {
     return n;
 }
 
-bool SetValueState(Design &d, const ObjectRef &ref, int32_t state) {
+bool SetValueState(Design& d, const ObjectRef& ref, int32_t state) {
     if (!IsPartKind(ref.Kind) || state < vsShort || state > vsOpen)
         return false;
-    TPart *p = At(d.Parts, ref.Index);
+    TPart* p = At(d.Parts, ref.Index);
     if (!p)
         return false;
     p->ValueState = state;
@@ -171,16 +171,16 @@ bool SetValueState(Design &d, const ObjectRef &ref, int32_t state) {
 
 namespace {
 
-bool *InvertedFlag(Design &d, const ObjectRef &ref) {
+bool* InvertedFlag(Design& d, const ObjectRef& ref) {
     switch (ref.Kind) {
     case okSource:
         return d.Source.Placed ? &d.Source.Inverted : nullptr;
     case okDriver:
-        if (TDriver *drv = At(d.Drivers, ref.Index))
+        if (TDriver* drv = At(d.Drivers, ref.Index))
             return &drv->Inverted;
         return nullptr;
     case okActive:
-        if (TPeq *b = At(d.ActiveBlocks, ref.Index))
+        if (TPeq* b = At(d.ActiveBlocks, ref.Index))
             return &b->Inverted;
         return nullptr;
     default:
@@ -190,8 +190,8 @@ bool *InvertedFlag(Design &d, const ObjectRef &ref) {
 
 } // namespace
 
-bool ToggleInverted(Design &d, const ObjectRef &ref) {
-    bool *flag = InvertedFlag(d, ref);
+bool ToggleInverted(Design& d, const ObjectRef& ref) {
+    bool* flag = InvertedFlag(d, ref);
     if (!flag)
         return false;
     *flag = !*flag;
@@ -199,8 +199,8 @@ bool ToggleInverted(Design &d, const ObjectRef &ref) {
     return true;
 }
 
-bool SetInverted(Design &d, const ObjectRef &ref, bool inverted) {
-    bool *flag = InvertedFlag(d, ref);
+bool SetInverted(Design& d, const ObjectRef& ref, bool inverted) {
+    bool* flag = InvertedFlag(d, ref);
     if (!flag)
         return false;
     if (*flag != inverted) {
@@ -210,10 +210,18 @@ bool SetInverted(Design &d, const ObjectRef &ref, bool inverted) {
     return true;
 }
 
-bool ToggleMuted(Design &d, const ObjectRef &ref) {
+std::optional<bool> InvertedState(const Design& d, const ObjectRef& ref) {
+    // The lookup only reads through the pointer it returns here.
+    const bool* flag = InvertedFlag(const_cast<Design&>(d), ref);
+    if (!flag)
+        return std::nullopt;
+    return *flag;
+}
+
+bool ToggleMuted(Design& d, const ObjectRef& ref) {
     if (ref.Kind != okDriver)
         return false;
-    TDriver *drv = At(d.Drivers, ref.Index);
+    TDriver* drv = At(d.Drivers, ref.Index);
     if (!drv)
         return false;
     drv->Muted = !drv->Muted;
@@ -221,8 +229,8 @@ bool ToggleMuted(Design &d, const ObjectRef &ref) {
     return true;
 }
 
-std::optional<TPoint> ObjectPosition(const Design &d, const ObjectRef &ref) {
-    auto at = [](const auto &arr, int i) { return i >= 0 && i < static_cast<int>(arr.size()); };
+std::optional<TPoint> ObjectPosition(const Design& d, const ObjectRef& ref) {
+    auto at = [](const auto& arr, int i) { return i >= 0 && i < static_cast<int>(arr.size()); };
     if (IsPartKind(ref.Kind))
         return at(d.Parts, ref.Index) ? std::optional(d.Parts[ref.Index]->Pos) : std::nullopt;
     switch (ref.Kind) {
@@ -247,35 +255,35 @@ std::optional<TPoint> ObjectPosition(const Design &d, const ObjectRef &ref) {
     }
 }
 
-void SetSelected(Design &d, const ObjectRef &ref, bool selected) {
+void SetSelected(Design& d, const ObjectRef& ref, bool selected) {
     if (IsPartKind(ref.Kind)) {
-        if (TPart *p = At(d.Parts, ref.Index))
+        if (TPart* p = At(d.Parts, ref.Index))
             p->Selected = selected;
         return;
     }
     switch (ref.Kind) {
     case okDriver:
-        if (TDriver *o = At(d.Drivers, ref.Index))
+        if (TDriver* o = At(d.Drivers, ref.Index))
             o->Selected = selected;
         break;
     case okActive:
-        if (TPeq *o = At(d.ActiveBlocks, ref.Index))
+        if (TPeq* o = At(d.ActiveBlocks, ref.Index))
             o->Selected = selected;
         break;
     case okGround:
-        if (TGround *o = At(d.Grounds, ref.Index))
+        if (TGround* o = At(d.Grounds, ref.Index))
             o->Selected = selected;
         break;
     case okWire:
-        if (TWire *o = At(d.Wires, ref.Index))
+        if (TWire* o = At(d.Wires, ref.Index))
             o->Selected = selected;
         break;
     case okLabel:
-        if (TStext *o = At(d.Texts, ref.Index))
+        if (TStext* o = At(d.Texts, ref.Index))
             o->Selected = selected;
         break;
     case okBlock:
-        if (TSubCkt *o = At(d.Blocks, ref.Index))
+        if (TSubCkt* o = At(d.Blocks, ref.Index))
             o->Selected = selected;
         break;
     case okSource:

@@ -21,7 +21,7 @@ struct ObjectRef {
     int Index = -1;
 
     bool IsNone() const { return Kind == okNone || Index < 0; }
-    friend bool operator==(const ObjectRef &, const ObjectRef &) = default;
+    friend bool operator==(const ObjectRef&, const ObjectRef&) = default;
 };
 
 /// Pixel width and height of a label's text at a zoom.
@@ -32,6 +32,6 @@ struct TextSize {
 
 /// Measures a label's text in its font at `zoom` pixels per grid unit; label bounds follow from
 /// it (the window measures with its sheet fonts, tests with a fixed rule).
-using LabelMeasure = std::function<TextSize(const TStext &, int zoom)>;
+using LabelMeasure = std::function<TextSize(const TStext&, int zoom)>;
 
 } // namespace vorn

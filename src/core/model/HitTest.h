@@ -14,13 +14,13 @@ namespace vorn {
 /// Bounds, edges included), Circuit Blocks (their bounding rectangle). A ground that belongs to
 /// a block stands for its block, since block members are never edited on their own. Returns a
 /// none reference when nothing is there.
-ObjectRef HitTest(const Design &d, TPoint g);
+ObjectRef HitTest(const Design& d, TPoint g);
 
 /// True when `g` is a ground's connection point, a pin of a part, driver, active block or the
 /// placed source, or an end of a wire.
-bool IsTerminal(const Design &d, TPoint g);
+bool IsTerminal(const Design& d, TPoint g);
 
 /// The terminal the pixel point catches (CatchGridPoint, then IsTerminal), or nullopt.
-std::optional<TPoint> TerminalAt(const Design &d, TPoint pixel, int zoom);
+std::optional<TPoint> TerminalAt(const Design& d, TPoint pixel, int zoom);
 
 } // namespace vorn

@@ -4,33 +4,33 @@
 
 namespace vorn {
 
-ObjectShape ShapeOf(const TPart &p) {
+ObjectShape ShapeOf(const TPart& p) {
     return {{p.Pin1, p.Pin2}, p.Bounds};
 }
 
-ObjectShape ShapeOf(const TDriver &d) {
+ObjectShape ShapeOf(const TDriver& d) {
     return {{d.Pin1, d.Pin2}, d.Bounds};
 }
 
-ObjectShape ShapeOf(const TPeq &b) {
+ObjectShape ShapeOf(const TPeq& b) {
     return {{b.InPlusPin, b.InMinusPin, b.OutMinusPin, b.OutPlusPin}, b.Bounds};
 }
 
-ObjectShape ShapeOf(const TGround &g) {
+ObjectShape ShapeOf(const TGround& g) {
     return {{g.Pos}, g.Bounds};
 }
 
-ObjectShape ShapeOf(const TSource &s) {
+ObjectShape ShapeOf(const TSource& s) {
     return {{s.Pin1, s.Pin2}, s.Bounds};
 }
 
-ObjectShape ShapeOf(const TWire &w) {
+ObjectShape ShapeOf(const TWire& w) {
     return {{w.End1, w.End2}, std::nullopt};
 }
 
 namespace {
 
-template <class T> const T *At(const OwnedArray<T> &arr, int index) {
+template <class T> const T* At(const OwnedArray<T>& arr, int index) {
     if (index < 0 || index >= static_cast<int>(arr.size()))
         return nullptr;
     return arr[index].get();
@@ -38,9 +38,9 @@ template <class T> const T *At(const OwnedArray<T> &arr, int index) {
 
 } // namespace
 
-std::optional<ObjectShape> ShapeAt(const Design &d, const ObjectRef &ref, TPoint pos) {
+std::optional<ObjectShape> ShapeAt(const Design& d, const ObjectRef& ref, TPoint pos) {
     if (IsPartKind(ref.Kind)) {
-        const TPart *p = At(d.Parts, ref.Index);
+        const TPart* p = At(d.Parts, ref.Index);
         if (!p)
             return std::nullopt;
         TPart moved = *p;
@@ -80,7 +80,7 @@ std::optional<ObjectShape> ShapeAt(const Design &d, const ObjectRef &ref, TPoint
         return ShapeOf(moved);
     }
     case okWire:
-        if (const TWire *w = At(d.Wires, ref.Index)) {
+        if (const TWire* w = At(d.Wires, ref.Index)) {
             TWire moved = *w;
             const int32_t dx = pos.X - w->End1.X, dy = pos.Y - w->End1.Y;
             moved.End1 = pos;
@@ -94,28 +94,28 @@ std::optional<ObjectShape> ShapeAt(const Design &d, const ObjectRef &ref, TPoint
     return std::nullopt;
 }
 
-bool PlacementConflicts(const Design &d, const ObjectShape &shape, const void *self) {
-    auto clash = [&](const ObjectShape &other) {
+bool PlacementConflicts(const Design& d, const ObjectShape& shape, const void* self) {
+    auto clash = [&](const ObjectShape& other) {
         if (other.Bounds)
-            for (const TPoint &pin : shape.Pins)
+            for (const TPoint& pin : shape.Pins)
                 if (other.Bounds->Contains(pin))
                     return true;
         if (shape.Bounds)
-            for (const TPoint &pin : other.Pins)
+            for (const TPoint& pin : other.Pins)
                 if (shape.Bounds->Contains(pin))
                     return true;
         return false;
     };
-    for (const auto &g : d.Grounds)
+    for (const auto& g : d.Grounds)
         if (g.get() != self && clash(ShapeOf(*g)))
             return true;
-    for (const auto &p : d.Parts)
+    for (const auto& p : d.Parts)
         if (p.get() != self && clash(ShapeOf(*p)))
             return true;
-    for (const auto &drv : d.Drivers)
+    for (const auto& drv : d.Drivers)
         if (drv.get() != self && clash(ShapeOf(*drv)))
             return true;
-    for (const auto &b : d.ActiveBlocks)
+    for (const auto& b : d.ActiveBlocks)
         if (b.get() != self && clash(ShapeOf(*b)))
             return true;
     if (d.Source.Placed && &d.Source != self && clash(ShapeOf(d.Source)))
@@ -123,7 +123,7 @@ bool PlacementConflicts(const Design &d, const ObjectShape &shape, const void *s
     return false;
 }
 
-const void *ObjectAddress(const Design &d, const ObjectRef &ref) {
+const void* ObjectAddress(const Design& d, const ObjectRef& ref) {
     if (IsPartKind(ref.Kind))
         return At(d.Parts, ref.Index);
     switch (ref.Kind) {
@@ -163,19 +163,19 @@ TPoint Offset(TPoint p, int dx, int dy) {
 
 } // namespace
 
-bool WireEndRefused(const Design &d, TPoint g) {
-    for (const auto &p : d.Parts)
+bool WireEndRefused(const Design& d, TPoint g) {
+    for (const auto& p : d.Parts)
         if (StrictlyBetween(p->Pin1, p->Pin2, g))
             return true;
     // Driver pins sit left of the body; their stubs run one unit to the right.
-    for (const auto &drv : d.Drivers)
+    for (const auto& drv : d.Drivers)
         if (Offset(drv->Pin1, 1, 0) == g || Offset(drv->Pin2, 1, 0) == g)
             return true;
     // Source pins sit right of the box; their stubs run one unit to the left.
     if (d.Source.Placed && (Offset(d.Source.Pin1, -1, 0) == g || Offset(d.Source.Pin2, -1, 0) == g))
         return true;
     // Active blocks: inputs on the left, outputs on the right of the box.
-    for (const auto &b : d.ActiveBlocks)
+    for (const auto& b : d.ActiveBlocks)
         if (Offset(b->InPlusPin, 1, 0) == g || Offset(b->InMinusPin, 1, 0) == g ||
             Offset(b->OutPlusPin, -1, 0) == g || Offset(b->OutMinusPin, -1, 0) == g)
             return true;

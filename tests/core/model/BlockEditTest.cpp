@@ -11,7 +11,7 @@ namespace {
 
 /// A block as read from a file: a horizontal resistor at (-3, 0), a vertical capacitor at (3, 3),
 /// a wire and a ground, all owned by the block with positions around its centre.
-std::unique_ptr<TSubCkt> FileBlock(const Design &d) {
+std::unique_ptr<TSubCkt> FileBlock(const Design& d) {
     auto b = std::make_unique<TSubCkt>();
     b->Title = "Zobel";
     auto part = [&](uint8_t type, TPoint pos, bool horizontal) {
@@ -39,9 +39,9 @@ std::unique_ptr<TSubCkt> FileBlock(const Design &d) {
 }
 
 /// Appends a block read from a file and places it at `at`.
-TSubCkt &InsertBlock(Design &d, TPoint at) {
+TSubCkt& InsertBlock(Design& d, TPoint at) {
     d.Blocks.push_back(FileBlock(d));
-    TSubCkt &b = *d.Blocks.back();
+    TSubCkt& b = *d.Blocks.back();
     PlaceBlock(d, b, static_cast<int>(d.Blocks.size()) - 1, at, false, FixedMeasure);
     return b;
 }
@@ -59,7 +59,7 @@ TEST(BlockEdit, BoundsSpanTheMembersWithOneUnitAround) {
 TEST(BlockEdit, PlacingHandsTheMembersToTheDesignAndShiftsThem) {
     Design d;
     PlacePart(d, ptResistor, {100, 100});
-    TSubCkt &b = InsertBlock(d, {50, 40});
+    TSubCkt& b = InsertBlock(d, {50, 40});
     ASSERT_EQ(d.Parts.size(), 3u);
     EXPECT_TRUE(b.OwnedParts.empty());
     EXPECT_EQ(d.Parts[1].get(), b.Parts[0]);
@@ -99,11 +99,11 @@ TEST(BlockEdit, DeletingTheFirstOfThreeBlocksRenumbersTheRest) {
     EXPECT_EQ(d.Wires.size(), 2u);
     EXPECT_EQ(d.Grounds.size(), 2u);
     for (int b = 0; b < 2; ++b) {
-        for (const TPart *p : d.Blocks[b]->Parts)
+        for (const TPart* p : d.Blocks[b]->Parts)
             EXPECT_EQ(p->SubcktIndex, b);
-        for (const TWire *w : d.Blocks[b]->Wires)
+        for (const TWire* w : d.Blocks[b]->Wires)
             EXPECT_EQ(w->SubcktIndex, b);
-        for (const TGround *g : d.Blocks[b]->Grounds)
+        for (const TGround* g : d.Blocks[b]->Grounds)
             EXPECT_EQ(g->SubcktIndex, b);
     }
     EXPECT_EQ(d.Parts[4]->SubcktIndex, -1);
@@ -130,7 +130,7 @@ TEST(BlockEdit, DissolvingKeepsTheMembersAsSeparateParts) {
 
 TEST(BlockEdit, AMemberDeletedAloneLeavesItsBlock) {
     Design d;
-    TSubCkt &b = InsertBlock(d, {30, 30});
+    TSubCkt& b = InsertBlock(d, {30, 30});
     EXPECT_TRUE(DeleteObject(d, {okGround, 0}));
     EXPECT_TRUE(b.Grounds.empty());
     EXPECT_TRUE(DeleteObject(d, {okResistor, 0}));

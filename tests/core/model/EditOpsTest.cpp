@@ -63,7 +63,7 @@ TEST(EditOps, GroupDeletionSparesTheSource) {
 
 TEST(EditOps, ValueStatePolarityAndMute) {
     Design d;
-    TPart &r = PlacePart(d, ptResistor, {20, 10});
+    TPart& r = PlacePart(d, ptResistor, {20, 10});
     r.Admittance = {0, 0};
     EXPECT_TRUE(SetValueState(d, {okResistor, 0}, vsShort));
     EXPECT_EQ(r.ValueState, vsShort);
@@ -72,8 +72,8 @@ TEST(EditOps, ValueStatePolarityAndMute) {
     EXPECT_FALSE(SetValueState(d, {okResistor, 0}, 3));
     EXPECT_FALSE(SetValueState(d, {okDriver, 0}, vsOpen));
 
-    TDriver &drv = PlaceDriver(d, {40, 10});
-    TPeq &b = PlaceActive(d, {60, 10});
+    TDriver& drv = PlaceDriver(d, {40, 10});
+    TPeq& b = PlaceActive(d, {60, 10});
     d.SetPosition(d.Source, {5, 5});
     EXPECT_TRUE(ToggleInverted(d, {okDriver, 0}));
     EXPECT_TRUE(drv.Inverted);

@@ -62,20 +62,20 @@ TEST(GroupEdit, MovingTheSelectionShiftsEveryKindAndDeselects) {
 
 TEST(GroupEdit, PasteCreatesCopiesWithFreshReferenceNumbers) {
     Design d;
-    TPart &r = PlacePart(d, ptResistor, {20, 10});
+    TPart& r = PlacePart(d, ptResistor, {20, 10});
     SetPartValue(r, 6.8);
     r.PartNumber = "MOX-6R8";
-    TDriver &drv = PlaceDriver(d, {40, 10});
+    TDriver& drv = PlaceDriver(d, {40, 10});
     drv.DriverName = "woofer";
     drv.FrdRe.assign(769, 0.5);
-    TPeq &peq = PlaceActive(d, {60, 10}, btFilter);
+    TPeq& peq = PlaceActive(d, {60, 10}, btFilter);
     peq.FilterOrder = 4;
 
     ASSERT_TRUE(CopyObjectToClip(d, {okResistor, 0}));
     EXPECT_EQ(ClipSinglePart(d), d.ClipGroup.Parts.front());
     EXPECT_EQ(PasteClip(d, {20, 30}, FixedMeasure), 1);
     ASSERT_EQ(d.Parts.size(), 2u);
-    const TPart &copy = *d.Parts[1];
+    const TPart& copy = *d.Parts[1];
     EXPECT_EQ(copy.RefDes, 2);
     EXPECT_EQ(copy.Value, 6.8);
     EXPECT_EQ(copy.PartNumber, "MOX-6R8");

@@ -43,9 +43,9 @@ TEST_F(HitTestFixture, KindsAreTriedInTheirOrderAndLaterObjectsFirst) {
 
 TEST_F(HitTestFixture, BlockMembersAreHitAsTheirBlock) {
     auto block = std::make_unique<TSubCkt>();
-    TPart &r = PlacePart(d, ptResistor, {20, 20});
-    TGround &g = PlaceGround(d, {23, 20});
-    TWire &w = d.CreateWire({17, 20}, {17, 25});
+    TPart& r = PlacePart(d, ptResistor, {20, 20});
+    TGround& g = PlaceGround(d, {23, 20});
+    TWire& w = d.CreateWire({17, 20}, {17, 25});
     r.SubcktIndex = g.SubcktIndex = w.SubcktIndex = 0;
     block->Parts.push_back(&r);
     block->Grounds.push_back(&g);

@@ -9,7 +9,7 @@ using namespace vorn::test;
 
 namespace {
 
-bool Refused(const Design &d, ObjectRef ref, TPoint pos) {
+bool Refused(const Design& d, ObjectRef ref, TPoint pos) {
     const std::optional<ObjectShape> s = ShapeAt(d, ref, pos);
     return !s || PlacementConflicts(d, *s, ObjectAddress(d, ref));
 }

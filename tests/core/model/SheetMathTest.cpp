@@ -12,7 +12,7 @@ TEST(SheetMath, SnappingRoundsToTheNearestGridPointWithHalvesToEven) {
         {35, 10, 4}, {-4, 10, 0}, {-5, 10, 0}, {-6, 10, -1},  {-15, 10, -2}, {-25, 10, -2},
         {7, 14, 0},  {21, 14, 2}, {20, 14, 1}, {100, 0, 100}, {3, 1, 3},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(SnapCoord(c.pixel, c.zoom), c.grid) << c.pixel << " at zoom " << c.zoom;
     EXPECT_EQ(SnapPixel({125, 75}, 10), (TPoint{12, 8}));
 }
@@ -40,7 +40,7 @@ TEST(SheetMath, ZoomToolStepsByTwoFourOrEightWithinFiveToTwentySeven) {
         {22, true, 26}, {26, true, 26},  {10, false, 8},  {6, false, 6},
         {8, false, 6},  {16, false, 12}, {26, false, 18}, {13, true, 16},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(WheelZoomStep(c.zoom, c.in), c.next) << c.zoom << (c.in ? " in" : " out");
 }
 

@@ -8,17 +8,17 @@ namespace {
 
 struct Span {
     TPoint a, b;
-    friend bool operator==(const Span &, const Span &) = default;
+    friend bool operator==(const Span&, const Span&) = default;
 };
 
-std::vector<Span> Spans(const Design &d) {
+std::vector<Span> Spans(const Design& d) {
     std::vector<Span> out;
-    for (const auto &w : d.Wires)
+    for (const auto& w : d.Wires)
         out.push_back({w->End1, w->End2});
     return out;
 }
 
-void PrintTo(const Span &s, std::ostream *os) {
+void PrintTo(const Span& s, std::ostream* os) {
     *os << "(" << s.a.X << "," << s.a.Y << ")-(" << s.b.X << "," << s.b.Y << ")";
 }
 
@@ -33,7 +33,7 @@ TEST(WireEdit, EndsAreOrderedLeftToRightAndTopToBottom) {
 
 TEST(WireEdit, OverlappingCollinearWiresBecomeOne) {
     struct Case {
-        const char *what;
+        const char* what;
         std::vector<Span> before;
         Span added;
         std::vector<Span> after;
@@ -58,9 +58,9 @@ TEST(WireEdit, OverlappingCollinearWiresBecomeOne) {
          {{5, 5}, {15, 5}},
          {{{10, 0}, {10, 10}}, {{5, 5}, {15, 5}}}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Design d;
-        for (const Span &s : c.before)
+        for (const Span& s : c.before)
             d.CreateWire(s.a, s.b);
         AddWire(d, c.added.a, c.added.b);
         EXPECT_EQ(Spans(d), c.after) << c.what;
@@ -81,7 +81,7 @@ TEST(WireEdit, ABranchAtAJunctionKeepsEndToEndWiresApart) {
 
 TEST(WireEdit, BlockWiresAreLeftAlone) {
     Design d;
-    TWire &member = d.CreateWire({0, 5}, {10, 5});
+    TWire& member = d.CreateWire({0, 5}, {10, 5});
     member.SubcktIndex = 0;
     AddWire(d, {5, 5}, {20, 5});
     EXPECT_EQ(Spans(d), (std::vector<Span>{{{0, 5}, {10, 5}}, {{5, 5}, {20, 5}}}));
