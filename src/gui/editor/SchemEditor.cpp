@@ -357,7 +357,7 @@ void SchemEditor::ProcessMove(QPoint pixel) {
     const TPoint g = PointerGrid();
     switch (Mode) {
     case emIdle:
-        IdleHover(pixel);
+        IdleHover(pixel, true);
         break;
     case emPlacing:
         UpdatePrototype(g);
@@ -384,7 +384,7 @@ void SchemEditor::ProcessMove(QPoint pixel) {
     }
 }
 
-void SchemEditor::IdleHover(QPoint pixel) {
+void SchemEditor::IdleHover(QPoint pixel, bool fromMove) {
     const Design& d = D();
     const ObjectRef hit = HitTest(d, PointerGrid());
     if (TerminalAt(d, TPoint{pixel.x(), pixel.y()}, Zoom()))
@@ -396,7 +396,8 @@ void SchemEditor::IdleHover(QPoint pixel) {
         HideHoverHint();
         Redraw();
     }
-    if (!hit.IsNone())
+    // The dwell check restarts with real pointer moves only, not with the periodic refresh.
+    if (!hit.IsNone() && fromMove)
         TuneCheckTimer.start();
 }
 
@@ -1064,7 +1065,7 @@ void SchemEditor::OnMoveCall() {
     // Refreshes the hover state after changes made without the mouse (recalculation, dialogs).
     if (Mode != emIdle || !sheet_.isVisible() || !sheet_.underMouse())
         return;
-    IdleHover(pointer_);
+    IdleHover(pointer_, false);
 }
 
 } // namespace vorn

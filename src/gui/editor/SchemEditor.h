@@ -136,7 +136,7 @@ private:
     QPoint GlobalOf(QPoint pixel) const;
 
     void IdleMouseDown(QPoint pixel);
-    void IdleHover(QPoint pixel);
+    void IdleHover(QPoint pixel, bool fromMove);
     void RightClick(QPoint pixel);
     void ProcessMove(QPoint pixel);
     void FinishBox(QPoint pixel);

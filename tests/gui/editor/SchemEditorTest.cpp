@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 
 #include "SchemWindowFixture.h"
@@ -586,4 +587,30 @@ TEST_F(SchemEditorTest, HoverHighlightsAndCaptionHintWhileMoving) {
     Move({103, 51});
     Release({103, 51});
     EXPECT_EQ(schem->windowTitle(), QStringLiteral("Vorn4"));
+}
+
+TEST_F(SchemEditorTest, HintAppearsWhenThePointerRestsOnAnObject) {
+    AddPart(ptResistor, {100, 50});
+    D().CreateWire({90, 56}, {110, 56});
+    auto hint = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("HoverHint"))
+                return qobject_cast<QLabel*>(w);
+        return static_cast<QLabel*>(nullptr);
+    };
+    Move({100, 51});
+    ASSERT_TRUE(WaitFor([&] { return hint() && hint()->isVisible(); }));
+    EXPECT_EQ(hint()->text(), QStringLiteral("Left-Click to Move\nRight-Click to Adjust"));
+    EXPECT_EQ(hint()->pos(), Sheet()->mapToGlobal(Px({100, 51})) + QPoint(10, 10));
+    EXPECT_LE(hint()->width(), 250);
+    // It goes after a second, and a wire gets none.
+    EXPECT_TRUE(WaitFor([&] { return !hint()->isVisible(); }));
+    Move({95, 56});
+    QTest::qWait(900);
+    EXPECT_FALSE(hint()->isVisible());
+    // Hints can be switched off.
+    schem->Settings().ShowHints = false;
+    Move({100, 49});
+    QTest::qWait(900);
+    EXPECT_FALSE(hint()->isVisible());
 }
