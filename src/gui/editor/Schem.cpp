@@ -558,6 +558,11 @@ void TSchem::ChangeModeClick() {
 // ---------------------------------------------------------------------------------------------
 // Editor support
 
+void TSchem::OpenTuningDialog(const ObjectRef& object, bool partSearch) {
+    if (services_.OpenTuningDialog)
+        services_.OpenTuningDialog(*this, object, partSearch);
+}
+
 bool TSchem::AskLabel(TStext& label) {
     if (services_.EditLabel)
         return services_.EditLabel(this, label);

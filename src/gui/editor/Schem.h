@@ -112,6 +112,10 @@ public:
     // Editor support.
     /// Shows the pressed state of the tool button of a kind (okNone: none pressed).
     void SetToolButtonDown(int kind, uint8_t blockType = 0);
+    /// Opens the tuning dialog of an object through Services().OpenTuningDialog (the dialog
+    /// reports back through TuningDialogOpened/TuningDialogClosed). `partSearch` opens a passive
+    /// part's part-number search at once. Does nothing while no dialogs are installed.
+    void OpenTuningDialog(const ObjectRef& object, bool partSearch);
     /// Asks for a label's text (label dialog, or a plain text prompt); false when cancelled.
     bool AskLabel(TStext& label);
     bool ShowHints() const { return settings_.ShowHints; }

@@ -902,8 +902,7 @@ void SchemEditor::TuneCmd(const ObjectRef& ref, bool partSearch) {
         return;
     }
     tuned_ = ref;
-    if (schem_.Services().OpenTuningDialog)
-        schem_.Services().OpenTuningDialog(schem_, ref, partSearch);
+    schem_.OpenTuningDialog(ref, partSearch);
 }
 
 void SchemEditor::EnterZoomTool() {

@@ -614,3 +614,26 @@ TEST_F(SchemEditorTest, HintAppearsWhenThePointerRestsOnAnObject) {
     QTest::qWait(900);
     EXPECT_FALSE(hint()->isVisible());
 }
+
+TEST_F(SchemEditorTest, WheelAndPageKeysScrollTheSheet) {
+    QApplication::setWheelScrollLines(3);
+    QScrollBar* v = schem->View().verticalScrollBar();
+    QScrollBar* h = schem->View().horizontalScrollBar();
+    const int top = v->value(), left = h->value();
+    Move({110, 60});
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), top + 3 * Z());
+    Key(Qt::Key_Up);
+    EXPECT_EQ(v->value(), top);
+    Wheel({110, 60}, -120);
+    EXPECT_EQ(v->value(), top + 3 * Z());
+    EXPECT_TRUE(Ed().StepDelay); // over empty sheet
+    // Within 20 pixels of the bottom edge the wheel scrolls sideways.
+    const QPoint nearBottom = Sheet()->mapFrom(schem->View().viewport(),
+                                               QPoint(200, schem->View().viewport()->height() - 5));
+    QWheelEvent event(nearBottom, Sheet()->mapToGlobal(QPointF(nearBottom)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Sheet(), &event);
+    EXPECT_EQ(h->value(), left + 3 * Z());
+    EXPECT_EQ(v->value(), top + 3 * Z());
+}

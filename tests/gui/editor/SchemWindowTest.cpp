@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 #include "SchemWindowFixture.h"
 #include "editor/GraphWindow.h"
@@ -376,4 +377,86 @@ TEST_F(SchemWindowTest, TextToolAsksForTheLabel) {
     runner.OnNextDialog([](QDialog& dialog) { dialog.reject(); });
     Tool("Text");
     EXPECT_EQ(Ed().Mode, emIdle);
+}
+
+TEST_F(SchemWindowTest, CircuitBlockEditorSavesAndOpensBlockFiles) {
+    std::string written;
+    TPoint writtenCentre;
+    size_t writtenParts = 0;
+    schem->Services().WriteBlockFile = [&](const std::string& path, const TSubCkt& header,
+                                           const Design& sheet, TPoint centre, MessageSink&) {
+        written = path;
+        writtenCentre = centre;
+        writtenParts = sheet.Parts.size();
+        return header.Title == "Zobel";
+    };
+    schem->Services().ReadBlockFile = [](const std::string&, TSubCkt& b, int index, MessageSink&) {
+        for (int i = 0; i < 2; ++i) {
+            auto p = std::make_unique<TPart>();
+            p->PartType = ptCapacitor;
+            p->Pos = {i * 8 - 4, 0};
+            p->SubcktIndex = index;
+            UpdatePartGeometry(*p, 10);
+            b.Parts.push_back(p.get());
+            b.OwnedParts.push_back(std::move(p));
+        }
+        b.Title = "Zobel";
+        return true;
+    };
+    schem->RefreshCommands();
+    schem->ChangeModeClick();
+    ASSERT_TRUE(schem->BlockEditorMode());
+    {
+        ScriptedModalRunner runner;
+        QString title;
+        AnswerFile(runner, File(QStringLiteral("CircuitBlocks/zobel.vcb")), &title);
+        schem->miOpenBlock->trigger();
+        EXPECT_EQ(title, QString::fromLatin1(LoadBlockTitle));
+    }
+    // The members are ordinary objects of the sheet, around its home point.
+    ASSERT_EQ(D().Parts.size(), 2u);
+    EXPECT_EQ(D().Parts[0]->SubcktIndex, -1);
+    EXPECT_EQ(D().Parts[0]->RefDes, 1);
+    EXPECT_EQ(D().Parts[1]->RefDes, 2);
+    EXPECT_EQ(D().Parts[0]->Pos, (TPoint{114, 64}));
+    EXPECT_TRUE(D().Blocks.empty());
+    EXPECT_FALSE(D().Modified);
+    EXPECT_EQ(schem->BlockHeader.Title, "Zobel");
+    {
+        ScriptedModalRunner runner;
+        QString title;
+        AnswerFile(runner, File(QStringLiteral("CircuitBlocks/zobel2")), &title);
+        D().Modified = true;
+        schem->miSaveBlock->trigger();
+        EXPECT_EQ(title, QString::fromLatin1(SaveBlockTitle));
+    }
+    EXPECT_EQ(QString::fromStdString(written), File(QStringLiteral("CircuitBlocks/zobel2.vcb")));
+    EXPECT_EQ(writtenParts, 2u);
+    EXPECT_EQ(writtenCentre.Y, 64);
+    EXPECT_FALSE(D().Modified);
+    // A failing write is reported and keeps the block modified.
+    schem->BlockHeader.Title = "other";
+    D().Modified = true;
+    QString message;
+    ScriptedModalRunner runner;
+    AnswerFile(runner, File(QStringLiteral("CircuitBlocks/x.vcb")));
+    AnswerBox(runner, QMessageBox::Ok, &message);
+    EXPECT_FALSE(schem->Files().SaveBlockClick());
+    EXPECT_EQ(message, QStringLiteral("Circuit Block save error!!"));
+    EXPECT_TRUE(D().Modified);
+}
+
+TEST(SchemFirstShow, TakesTheLeftHalfOfTheScreen) {
+    QTemporaryDir dir;
+    TSchem schem(dir.path() + QLatin1Char('/'), VornSettings{});
+    schem.show();
+    QApplication::processEvents();
+    const QRect screen = schem.screen()->geometry();
+    EXPECT_EQ(schem.pos(), screen.topLeft());
+    EXPECT_EQ(schem.size(), QSize(screen.width() / 2 - 50, screen.height() - 50));
+    EXPECT_EQ(schem.windowTitle(), QStringLiteral("Vorn4"));
+    EXPECT_TRUE(schem.design().Source.Placed);
+    EXPECT_EQ(schem.design().Source.Pos, (TPoint{118, 64}));
+    EXPECT_EQ(schem.Zoom(), 10);
+    EXPECT_EQ(schem.Editor().Mode, emIdle);
 }
