@@ -194,7 +194,8 @@ void TEditForm::Open(TPart& part) {
     part_ = &part;
     if (part.ValueState != vsValue)
         QCursor::setPos(host_.GridToGlobal(part.Pos.X, part.Pos.Y));
-    LoadSpinners(part);
+    ConfigureSpinners(part);
+    LoadValues(part);
     eEquation1->setText(Qs(part.Equation1));
     eEquation2->setText(Qs(part.Equation2));
     const bool blockEditor = host_.BlockEditorMode();
@@ -208,16 +209,14 @@ void TEditForm::Open(TPart& part) {
 
 void TEditForm::RefreshFromPart() {
     if (TPart* p = Part()) {
-        LoadSpinners(*p);
+        LoadValues(*p);
         ShowPartState(*p);
     }
 }
 
-void TEditForm::LoadSpinners(const TPart& p) {
-    stRefDes->setText(QString::fromLatin1(RefLetter(p.PartType)) + QString::number(p.RefDes));
+void TEditForm::ConfigureSpinners(const TPart& p) {
     pcsValue->SetStepMode(ValidStepModeTm(p.StepMode));
     pcsValue->SetUnits(QString::fromLatin1(UnitLetter(p.PartType)));
-    pcsValue->SetValu(p.Value);
     if (p.PartType == ptResistor) {
         stESR->setText(QStringLiteral("Power"));
         ersESR->SetStepMode(smIntRound);
@@ -225,7 +224,6 @@ void TEditForm::LoadSpinners(const TPart& p) {
         ersESR->SetMinValue(MinRatingW);
         ersESR->SetMaxValue(MaxRatingW);
         ersESR->SetUnits(QStringLiteral("W"));
-        ersESR->SetRealValue(p.Rating);
     } else {
         stESR->setText(QStringLiteral("ESR"));
         ersESR->SetIntOnly(false);
@@ -233,8 +231,19 @@ void TEditForm::LoadSpinners(const TPart& p) {
         ersESR->SetMinValue(MinESR);
         ersESR->SetMaxValue(MaxESR);
         ersESR->SetUnits(QStringLiteral("R"));
-        ersESR->SetRealValue(p.ESR);
     }
+}
+
+void TEditForm::SetSheetFont(const QFont& font) {
+    fonts_.SetBaseFont(font);
+    if (TPart* p = Part())
+        DrawPicture(*p);
+}
+
+void TEditForm::LoadValues(const TPart& p) {
+    stRefDes->setText(QString::fromLatin1(RefLetter(p.PartType)) + QString::number(p.RefDes));
+    pcsValue->SetValu(p.Value);
+    ersESR->SetRealValue(p.PartType == ptResistor ? p.Rating : p.ESR);
 }
 
 void TEditForm::ShowPartState(const TPart& p) {
@@ -332,7 +341,6 @@ void TEditForm::rgStateClick(int valueState) {
     p->ValueState = valueState;
     if (valueState == vsValue)
         SetPartValue(*p, p->Value);
-    LoadSpinners(*p);
     ShowPartState(*p);
     ValueWritten();
 }

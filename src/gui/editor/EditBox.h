@@ -32,10 +32,13 @@ public:
     void Open(TPart& part);
     /// The part being tuned, or nullptr when none is (or it has left the design).
     TPart* Part() const;
-    /// Shows the part's fields again (after the main window changed the part).
+    /// Shows the part's values and state again (after the main window changed the part); the
+    /// spinners keep their step rules.
     void RefreshFromPart();
     /// "Find a Part#": the parts catalogue search for the tuned part.
     void BitBtn1Click();
+    /// Family and style of the font of the symbol's labels (as on the sheet).
+    void SetSheetFont(const QFont& font);
 
     QLabel* stRefDes;
     TPcs* pcsValue;
@@ -68,8 +71,11 @@ private:
     QLineEdit* createEquationEdit(int which);
     void buildLayout();
 
-    /// Sets up both spinners for the part's type and values.
-    void LoadSpinners(const TPart& p);
+    /// Step modes, limits and units of both spinners for the part (on opening only, so that a
+    /// step rule the user picks holds while the dialog shows).
+    void ConfigureSpinners(const TPart& p);
+    /// Reference and the values of both spinners.
+    void LoadValues(const TPart& p);
     /// Radio buttons, value texts, part number, visibility and picture from the part.
     void ShowPartState(const TPart& p);
     void DrawPicture(const TPart& p);

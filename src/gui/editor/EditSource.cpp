@@ -100,6 +100,11 @@ void TEditSrcForm::buildLayout() {
 }
 
 void TEditSrcForm::Open() {
+    RefreshFromDesign();
+    ShowTuning();
+}
+
+void TEditSrcForm::RefreshFromDesign() {
     const Design& d = design();
     const TSource& s = d.Source;
     if (s.Power >= 0) {
@@ -112,7 +117,6 @@ void TEditSrcForm::Open() {
     cbInvert->setChecked(s.Inverted);
     ersDelay->SetRealValue(d.OverallDelay * SpeedOfSound);
     ShowVrms();
-    ShowTuning();
 }
 
 void TEditSrcForm::ShowVrms() {

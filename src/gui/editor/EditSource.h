@@ -23,6 +23,8 @@ public:
 
     /// Shows the dialog for the design's source and overall delay.
     void Open();
+    /// Shows the source and delay again (after the main window changed them, e.g. polarity).
+    void RefreshFromDesign();
 
     TEditRealSpin* ersWatts;
     TEditRealSpin* ersOhms;

@@ -212,6 +212,11 @@ TEST_F(EditFormFixture, ClosingStoresTheStepMode) {
         test::RightClick(form.pcsValue->Arrows());
     }
     EXPECT_EQ(r.StepMode, smmPC5);
+    // The chosen rule holds through a state change and a refresh.
+    QTest::mouseClick(form.rbShort, Qt::LeftButton);
+    QTest::mouseClick(form.rbValue, Qt::LeftButton);
+    form.RefreshFromPart();
+    EXPECT_EQ(form.pcsValue->StepMode(), smmPC1);
     form.CloseFromDialog();
     EXPECT_EQ(r.StepMode, smmPC1);
 

@@ -80,6 +80,10 @@ TEST_F(SrcFormFixture, InvertPolarity) {
     form.hide();
     form.Open();
     EXPECT_TRUE(form.cbInvert->isChecked());
+    // The part menu's "Invert/normal" changes the source behind the dialog's back.
+    host.Doc.Source.Inverted = false;
+    form.RefreshFromDesign();
+    EXPECT_FALSE(form.cbInvert->isChecked());
 }
 
 TEST_F(SrcFormFixture, OverallDelayShowsAsPathLengthInInches) {
