@@ -15,9 +15,7 @@
 namespace vorn {
 
 TuningDialogBase::TuningDialogBase(TuningHost& host, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), host_(host) {
-    btnClose = nullptr;
-}
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), host_(host) {}
 
 Design& TuningDialogBase::design() {
     return host_.design();

@@ -31,7 +31,7 @@ public:
     /// the pointer is over the dialog. Hiding it (QWidget::hide()) is never refused.
     void CloseFromDialog();
 
-    QPushButton* btnClose;
+    QPushButton* btnClose = nullptr;
 
 protected:
     TuningHost& host_;
