@@ -88,7 +88,13 @@ std::string FormatEng(double v) {
         }
         if (text.size() > 5)
             text.resize(5);
-        return (v < 0 ? "-" : "") + text + prefix;
+        std::string out;
+        out.reserve(text.size() + 2);
+        if (v < 0)
+            out += '-';
+        out += text;
+        out += prefix;
+        return out;
     }
     return "0";
 }
