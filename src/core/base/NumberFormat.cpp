@@ -113,11 +113,9 @@ std::string FormatFixed(double x, int decimals) {
             dec = 8 - intDigits < 0 ? 0 : 8 - intDigits;
         s = ToChars(x, std::chars_format::fixed, dec);
         TrimTrailingZeros(s);
-        if (s == "-0")
-            s = "0";
     }
-    if (s.empty())
-        s = "0";
+    if (s.empty() || s == "-0")
+        return std::string(1, '0');
     return s;
 }
 
