@@ -88,7 +88,13 @@ std::string FormatEng(double v) {
         }
         if (text.size() > 5)
             text.resize(5);
-        return (v < 0 ? "-" : "") + text + prefix;
+        std::string out;
+        out.reserve(text.size() + 2);
+        if (v < 0)
+            out += '-';
+        out += text;
+        out += prefix;
+        return out;
     }
     return "0";
 }
@@ -107,11 +113,9 @@ std::string FormatFixed(double x, int decimals) {
             dec = 8 - intDigits < 0 ? 0 : 8 - intDigits;
         s = ToChars(x, std::chars_format::fixed, dec);
         TrimTrailingZeros(s);
-        if (s == "-0")
-            s = "0";
     }
-    if (s.empty())
-        s = "0";
+    if (s.empty() || s == "-0")
+        return std::string(1, '0');
     return s;
 }
 
