@@ -12,7 +12,7 @@ namespace vorn {
 namespace {
 
 struct FileCloser {
-    void operator()(std::FILE *f) const {
+    void operator()(std::FILE* f) const {
         if (f)
             std::fclose(f);
     }
@@ -21,8 +21,8 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
 
-bool ForEachFileChunk(const std::string &path,
-                      const std::function<bool(const char *, size_t)> &consume, uint64_t maxBytes) {
+bool ForEachFileChunk(const std::string& path,
+                      const std::function<bool(const char*, size_t)>& consume, uint64_t maxBytes) {
     std::error_code ec;
     if (path.empty() || !std::filesystem::is_regular_file(path, ec) || ec)
         return false;
@@ -49,7 +49,7 @@ bool ForEachFileChunk(const std::string &path,
     }
 }
 
-bool SaveTextFileReplacing(const std::string &path, std::string_view text) {
+bool SaveTextFileReplacing(const std::string& path, std::string_view text) {
     if (path.empty())
         return false;
     std::random_device rd;
@@ -60,7 +60,7 @@ bool SaveTextFileReplacing(const std::string &path, std::string_view text) {
             return false;
         const bool ok = std::fwrite(text.data(), 1, text.size(), f.get()) == text.size() &&
                         std::fflush(f.get()) == 0;
-        std::FILE *raw = f.release();
+        std::FILE* raw = f.release();
         if (std::fclose(raw) != 0 || !ok) {
             std::remove(tmp.c_str());
             return false;

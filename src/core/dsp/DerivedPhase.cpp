@@ -21,7 +21,7 @@ constexpr double LnPerDb = 0.11512925464970229;
 /// The ZMA-derived phase stays within +-89.91 degrees.
 constexpr double MaxZmaPhase = 1.5692255;
 
-const char *const AbortText = "error-phase restore aborted!";
+const char* const AbortText = "error-phase restore aborted!";
 
 /// Large arrays of one derivation, kept between calls so that a derivation does not have to
 /// fault in fresh memory every time the tails dialog asks for one.
@@ -31,7 +31,7 @@ struct Scratch {
     DataArray phase;  ///< minimum phase at the bins
 };
 
-Scratch &ThreadScratch() {
+Scratch& ThreadScratch() {
     thread_local Scratch s;
     return s;
 }
@@ -61,8 +61,8 @@ size_t TopBin() {
 }
 
 /// First bin at or above f; false when f lies above the top bin.
-bool FirstBinAtOrAbove(double f, size_t &j) {
-    const DataArray &b = BinFrequencies();
+bool FirstBinAtOrAbove(double f, size_t& j) {
+    const DataArray& b = BinFrequencies();
     const size_t top = TopBin();
     if (f > b[top])
         return false;
@@ -80,7 +80,7 @@ bool FirstBinAtOrAbove(double f, size_t &j) {
 
 /// Last bin at or below f, scanning down from the top bin but not below bin 1.
 size_t LastBinAtOrBelow(double f) {
-    const DataArray &b = BinFrequencies();
+    const DataArray& b = BinFrequencies();
     const size_t top = TopBin();
     if (f >= b[top])
         return top;
@@ -96,7 +96,7 @@ size_t LastBinAtOrBelow(double f) {
 
 /// Last bin at or below f (bin 0 for f below the first bin's spacing).
 size_t LastBinNotAbove(double f) {
-    const DataArray &b = BinFrequencies();
+    const DataArray& b = BinFrequencies();
     const size_t top = TopBin();
     if (f >= b[top])
         return top;
@@ -110,12 +110,12 @@ size_t LastBinNotAbove(double f) {
     return i;
 }
 
-bool Finite(const ResponseTails &t) {
+bool Finite(const ResponseTails& t) {
     return std::isfinite(t.LowFreq) && std::isfinite(t.HighFreq) && std::isfinite(t.LowSlope) &&
            std::isfinite(t.HighSlope) && std::isfinite(t.Delay);
 }
 
-bool AllFinite(const DataArray &a) {
+bool AllFinite(const DataArray& a) {
     return std::all_of(a.begin(), a.end(), [](double v) { return std::isfinite(v); });
 }
 
@@ -125,7 +125,7 @@ std::span<const double> KeptBins(size_t kept) {
 
 /// Minimum phase of the log magnitudes in s.logMag (131073 bins); leaves the first `kept`
 /// bins of the phase in s.phase, unwrapped, in radians.
-void DeriveKeptPhase(Scratch &s, size_t kept) {
+void DeriveKeptPhase(Scratch& s, size_t kept) {
     MinimumPhaseFromLog(s.logMag, s.phase);
     s.phase.resize(kept);
     UnwrapRadians(s.phase);
@@ -133,9 +133,9 @@ void DeriveKeptPhase(Scratch &s, size_t kept) {
 
 /// Linear magnitudes given at rising frequencies: splined onto the bins, minimum phase, the
 /// phase splined back onto `targets` in radians.
-bool PhaseOfLinearPoints(const DataArray &freq, const DataArray &lin, const DataArray &targets,
-                         double maxTarget, DataArray &phase) {
-    Scratch &s = ThreadScratch();
+bool PhaseOfLinearPoints(const DataArray& freq, const DataArray& lin, const DataArray& targets,
+                         double maxTarget, DataArray& phase) {
+    Scratch& s = ThreadScratch();
     if (!SplineResampleInto(freq, lin, BinFrequencies(), s.bins))
         return false;
     s.logMag.resize(s.bins.size());
@@ -148,7 +148,7 @@ bool PhaseOfLinearPoints(const DataArray &freq, const DataArray &lin, const Data
 
 } // namespace
 
-ResponseTails TailsOf(const TDriver &drv) {
+ResponseTails TailsOf(const TDriver& drv) {
     ResponseTails t;
     t.LowFreq = drv.HilbertLowFreq;
     t.HighFreq = drv.HilbertHighFreq;
@@ -167,7 +167,7 @@ size_t KeptBinCount(double maxFreq) {
     return std::clamp(static_cast<size_t>(need), MinKeptBins, all);
 }
 
-const DataArray &BinFrequencies() {
+const DataArray& BinFrequencies() {
     static const DataArray bins = [] {
         DataArray b(static_cast<size_t>(FftHalfBins));
         for (size_t k = 0; k < b.size(); ++k)
@@ -177,8 +177,8 @@ const DataArray &BinFrequencies() {
     return bins;
 }
 
-bool LoadDriverFrdDerived(TDriver &drv, const std::string &path, DataArray &grid,
-                          const ResponseTails &tails, MessageSink &sink) {
+bool LoadDriverFrdDerived(TDriver& drv, const std::string& path, DataArray& grid,
+                          const ResponseTails& tails, MessageSink& sink) {
     EnsureFreqGrid(grid);
     PointTable table;
     DataArray db, deg;
@@ -192,13 +192,13 @@ bool LoadDriverFrdDerived(TDriver &drv, const std::string &path, DataArray &grid
         sink.Show(AbortText);
         return false;
     }
-    Scratch &s = ThreadScratch();
-    const DataArray &b = BinFrequencies();
+    Scratch& s = ThreadScratch();
+    const DataArray& b = BinFrequencies();
     if (!SplineResampleInto(grid, db, b, s.bins)) {
         sink.Show("Math error during curve fitting!");
         return false;
     }
-    DataArray &d = s.bins;
+    DataArray& d = s.bins;
     const size_t top = TopBin();
 
     // Lower tail: straight in dB per octave below the first bin at the corner.
@@ -259,8 +259,8 @@ bool LoadDriverFrdDerived(TDriver &drv, const std::string &path, DataArray &grid
     return true;
 }
 
-bool LoadDriverZmaDerived(TDriver &drv, const std::string &path, DataArray &grid,
-                          MessageSink &sink) {
+bool LoadDriverZmaDerived(TDriver& drv, const std::string& path, DataArray& grid,
+                          MessageSink& sink) {
     EnsureFreqGrid(grid);
     PointTable raw;
     if (!RawZma(path, raw, sink))
@@ -271,22 +271,22 @@ bool LoadDriverZmaDerived(TDriver &drv, const std::string &path, DataArray &grid
         return false;
     }
     const double lastFreq = raw.Freq.back();
-    for (double &p : raw.Phase)
+    for (double& p : raw.Phase)
         p *= RadPerDeg;
     UnwrapRadians(raw.Phase);
 
     // Flat below the data: the first ohm value takes the second's.
     DataArray ohms = raw.Mag;
     ohms[0] = ohms[1];
-    Scratch &s = ThreadScratch();
-    const DataArray &b = BinFrequencies();
+    Scratch& s = ThreadScratch();
+    const DataArray& b = BinFrequencies();
     if (!SplineResampleInto(raw.Freq, ohms, b, s.bins)) {
         sink.Show("Math error during curve fitting!");
         return false;
     }
     // Above the data the impedance keeps changing as over its top tenth, growing with the
     // 2.5th power of the octaves.
-    DataArray &z = s.bins;
+    DataArray& z = s.bins;
     const size_t top = TopBin();
     if (lastFreq < b[top]) {
         const size_t i = LastBinNotAbove(lastFreq);
@@ -329,8 +329,8 @@ bool LoadDriverZmaDerived(TDriver &drv, const std::string &path, DataArray &grid
     return true;
 }
 
-bool PreviewDerivedPhase(const DataArray &grid, const DataArray &db, DataArray &deg,
-                         const ResponseTails &tails, MessageSink &sink) {
+bool PreviewDerivedPhase(const DataArray& grid, const DataArray& db, DataArray& deg,
+                         const ResponseTails& tails, MessageSink& sink) {
     const size_t n = grid.size();
     if (n < 3 || db.size() != n || !(grid[1] > 0.0))
         return false;
@@ -384,20 +384,20 @@ bool PreviewDerivedPhase(const DataArray &grid, const DataArray &db, DataArray &
     f.push_back(std::max(1.01 * f.back(), 192000.0));
     d.push_back(lastLevel);
 
-    for (double &v : d)
+    for (double& v : d)
         v = DbToLinear(v);
     DataArray phase;
     if (!PhaseOfLinearPoints(f, d, grid, grid.back(), phase)) {
         sink.Show("Math error during curve fitting!");
         return false;
     }
-    for (double &p : phase)
+    for (double& p : phase)
         p = WrapTo(180.0, p * DegPerRad);
     deg = std::move(phase);
     return true;
 }
 
-bool DeriveTablePhase(const DataArray &db, DataArray &deg, const DataArray &freq, bool invert) {
+bool DeriveTablePhase(const DataArray& db, DataArray& deg, const DataArray& freq, bool invert) {
     const size_t n = freq.size();
     if (n < 4 || db.size() != n)
         return false;
@@ -406,8 +406,8 @@ bool DeriveTablePhase(const DataArray &db, DataArray &deg, const DataArray &freq
     t.Mag = db;
     t.Phase.assign(n, 0.0);
     SortByFrequency(t);
-    DataArray &f = t.Freq;
-    DataArray &d = t.Mag;
+    DataArray& f = t.Freq;
+    DataArray& d = t.Mag;
     if (f[0] < FftBinHz)
         f[0] = std::min(f[1] / 2, FftBinHz);
     if (f[0] > FftBinHz) {
@@ -422,13 +422,13 @@ bool DeriveTablePhase(const DataArray &db, DataArray &deg, const DataArray &freq
             d.push_back(lastLevel);
         }
     }
-    for (double &v : d)
+    for (double& v : d)
         v = DbToLinear(v);
     DataArray phase;
     if (!PhaseOfLinearPoints(f, d, freq, maxFreq, phase))
         return false;
     const double turn = invert ? 180.0 : 0.0;
-    for (double &p : phase)
+    for (double& p : phase)
         p = WrapTo(180.0, p * DegPerRad + turn);
     deg = std::move(phase);
     return true;

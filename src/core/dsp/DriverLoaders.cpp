@@ -8,7 +8,7 @@ namespace vorn {
 
 namespace {
 
-bool AllFinite(const DataArray &a) {
+bool AllFinite(const DataArray& a) {
     for (double v : a)
         if (!std::isfinite(v))
             return false;
@@ -16,12 +16,12 @@ bool AllFinite(const DataArray &a) {
 }
 
 /// Degrees to radians, rectangular form and resampling of a ZMA table onto `grid` (ohms).
-bool ZmaTableToGrid(PointTable table, const DataArray &grid, DataArray &re, DataArray &im,
-                    MessageSink &sink) {
+bool ZmaTableToGrid(PointTable table, const DataArray& grid, DataArray& re, DataArray& im,
+                    MessageSink& sink) {
     if (table.empty())
         return false;
     SortByFrequency(table);
-    for (double &p : table.Phase)
+    for (double& p : table.Phase)
         p *= RadPerDeg;
     PolarToRect(table.Mag, table.Phase);
     DataArray r, i;
@@ -35,19 +35,19 @@ bool ZmaTableToGrid(PointTable table, const DataArray &grid, DataArray &re, Data
 
 } // namespace
 
-void SetDefaultResponse(TDriver &drv, DataArray &grid) {
+void SetDefaultResponse(TDriver& drv, DataArray& grid) {
     EnsureFreqGrid(grid);
     drv.FrdRe.assign(grid.size(), 10000.0);
     drv.FrdIm.assign(grid.size(), 0.0);
 }
 
-void SetDefaultImpedance(TDriver &drv, DataArray &grid) {
+void SetDefaultImpedance(TDriver& drv, DataArray& grid) {
     EnsureFreqGrid(grid);
     drv.ZmaAdmRe.assign(grid.size(), 0.125);
     drv.ZmaAdmIm.assign(grid.size(), 0.0);
 }
 
-void ApplyTailDefaults(TDriver &drv) {
+void ApplyTailDefaults(TDriver& drv) {
     drv.HilbertLowFreq = 100.0;
     drv.HilbertHighFreq = 16000.0;
     drv.HilbertLowSlope = 24.0;
@@ -56,14 +56,14 @@ void ApplyTailDefaults(TDriver &drv) {
     drv.HilbertDelay = 0.0;
 }
 
-bool FrdTableToGrid(PointTable table, const DataArray &grid, bool extendBelow, DataArray &re,
-                    DataArray &im, MessageSink &sink) {
+bool FrdTableToGrid(PointTable table, const DataArray& grid, bool extendBelow, DataArray& re,
+                    DataArray& im, MessageSink& sink) {
     if (table.empty())
         return false;
     SortByFrequency(table);
-    for (double &p : table.Phase)
+    for (double& p : table.Phase)
         p *= RadPerDeg;
-    for (double &m : table.Mag)
+    for (double& m : table.Mag)
         m = DbToLinear(m);
     if (extendBelow && !ExtendBelow(table.Freq, table.Mag, table.Phase))
         return false;
@@ -77,7 +77,7 @@ bool FrdTableToGrid(PointTable table, const DataArray &grid, bool extendBelow, D
     return true;
 }
 
-bool LoadDriverFrd(TDriver &drv, const std::string &path, DataArray &grid, MessageSink &sink) {
+bool LoadDriverFrd(TDriver& drv, const std::string& path, DataArray& grid, MessageSink& sink) {
     EnsureFreqGrid(grid);
     PointTable table;
     if (!ReadDataFile(path, table, sink)) {
@@ -104,7 +104,7 @@ bool LoadDriverFrd(TDriver &drv, const std::string &path, DataArray &grid, Messa
     return true;
 }
 
-bool LoadDriverZma(TDriver &drv, const std::string &path, DataArray &grid, MessageSink &sink) {
+bool LoadDriverZma(TDriver& drv, const std::string& path, DataArray& grid, MessageSink& sink) {
     EnsureFreqGrid(grid);
     PointTable table;
     DataArray re, im;
@@ -129,7 +129,7 @@ bool LoadDriverZma(TDriver &drv, const std::string &path, DataArray &grid, Messa
     return true;
 }
 
-bool LoadAcousticEffect(TDriver &drv, const std::string &path, MessageSink &sink) {
+bool LoadAcousticEffect(TDriver& drv, const std::string& path, MessageSink& sink) {
     const DataArray grid = StandardFreqGrid();
     PointTable table;
     DataArray re, im;
@@ -143,8 +143,8 @@ bool LoadAcousticEffect(TDriver &drv, const std::string &path, MessageSink &sink
     return true;
 }
 
-bool LoadFrdPolar(const std::string &path, DataArray &grid, DataArray &db, DataArray &deg,
-                  MessageSink &sink) {
+bool LoadFrdPolar(const std::string& path, DataArray& grid, DataArray& db, DataArray& deg,
+                  MessageSink& sink) {
     grid = StandardFreqGrid();
     PointTable table;
     DataArray re, im;
@@ -161,8 +161,8 @@ bool LoadFrdPolar(const std::string &path, DataArray &grid, DataArray &db, DataA
     return true;
 }
 
-bool LoadZmaPolar(const std::string &path, DataArray &grid, DataArray &ohms, DataArray &deg,
-                  MessageSink &sink) {
+bool LoadZmaPolar(const std::string& path, DataArray& grid, DataArray& ohms, DataArray& deg,
+                  MessageSink& sink) {
     grid = StandardFreqGrid();
     PointTable table;
     DataArray re, im;
@@ -182,8 +182,8 @@ bool LoadZmaPolar(const std::string &path, DataArray &grid, DataArray &ohms, Dat
     return true;
 }
 
-bool LoadFrdRect(const std::string &path, DataArray &grid, DataArray &re, DataArray &im,
-                 MessageSink &sink) {
+bool LoadFrdRect(const std::string& path, DataArray& grid, DataArray& re, DataArray& im,
+                 MessageSink& sink) {
     grid = StandardFreqGrid();
     PointTable table;
     if (!ReadDataFile(path, table, sink) ||
@@ -196,8 +196,8 @@ bool LoadFrdRect(const std::string &path, DataArray &grid, DataArray &re, DataAr
     return true;
 }
 
-bool LoadSurfaceFrd(const std::string &path, DataArray &grid, DataArray &re, DataArray &im,
-                    MessageSink &sink) {
+bool LoadSurfaceFrd(const std::string& path, DataArray& grid, DataArray& re, DataArray& im,
+                    MessageSink& sink) {
     EnsureFreqGrid(grid);
     PointTable table;
     if (!ReadDataFile(path, table, sink))
@@ -209,7 +209,7 @@ bool LoadSurfaceFrd(const std::string &path, DataArray &grid, DataArray &re, Dat
     return true;
 }
 
-bool RawZma(const std::string &path, PointTable &table, MessageSink &sink) {
+bool RawZma(const std::string& path, PointTable& table, MessageSink& sink) {
     return ReadDataFile(path, table, sink);
 }
 

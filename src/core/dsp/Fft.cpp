@@ -29,8 +29,8 @@ DataArray BuildSineTable(int length) {
 
 /// cos and sin of the angle 2*pi*k/len, len a power of two dividing 262144, read from the
 /// quarter-wave sine table so that every transform length uses the same values.
-void TableCosSin(size_t k, size_t len, double &c, double &s) {
-    const DataArray &t = SineTable();
+void TableCosSin(size_t k, size_t len, double& c, double& s) {
+    const DataArray& t = SineTable();
     const size_t n = FftLength;
     k = (k % len) * (n / len);
     const size_t q = n / 4;
@@ -51,7 +51,7 @@ void TableCosSin(size_t k, size_t len, double &c, double &s) {
 
 } // namespace
 
-void UnitRootCosSin(size_t k, size_t len, double &c, double &s) {
+void UnitRootCosSin(size_t k, size_t len, double& c, double& s) {
     if (len <= static_cast<size_t>(FftLength) && FftLength % len == 0) {
         TableCosSin(k, len, c, s);
     } else {
@@ -88,9 +88,9 @@ std::unique_ptr<FftPlan> MakePlan(size_t n) {
         int lg = 0;
         while ((size_t{1} << lg) < m)
             ++lg;
-        Radix4Stage &st = p->stages[static_cast<size_t>(lg)];
+        Radix4Stage& st = p->stages[static_cast<size_t>(lg)];
         const size_t len = 4 * m;
-        for (auto *v : {&st.w1r, &st.w1i, &st.w2r, &st.w2i, &st.w3r, &st.w3i})
+        for (auto* v : {&st.w1r, &st.w1i, &st.w2r, &st.w2i, &st.w3r, &st.w3i})
             v->resize(m);
         for (size_t j = 0; j < m; ++j) {
             double c, s;
@@ -117,7 +117,7 @@ uint32_t ReverseBits(uint32_t v, int bits) {
     return r;
 }
 
-void BitReverseSimple(double *re, double *im, size_t n, int bits) {
+void BitReverseSimple(double* re, double* im, size_t n, int bits) {
     for (size_t i = 0; i < n; ++i) {
         const size_t j = ReverseBits(static_cast<uint32_t>(i), bits);
         if (i < j) {
@@ -130,7 +130,7 @@ void BitReverseSimple(double *re, double *im, size_t n, int bits) {
 /// Bit reversal in blocks: an index is split into q high bits, a middle and q low bits; each
 /// middle value and its reverse exchange a 32x32 tile transposed, so that every memory access
 /// reads or writes 32 neighbouring values.
-void BitReverseBlocked(double *re, double *im, size_t n, int bits) {
+void BitReverseBlocked(double* re, double* im, size_t n, int bits) {
     constexpr int q = 5;
     constexpr size_t T = size_t{1} << q;
     const int midBits = bits - 2 * q;
@@ -146,8 +146,8 @@ void BitReverseBlocked(double *re, double *im, size_t n, int bits) {
             continue;
         const size_t o1 = b << q, o2 = b2 << q;
         for (size_t a = 0; a < T; ++a) {
-            const double *sr = re + a * high + o1;
-            const double *si = im + a * high + o1;
+            const double* sr = re + a * high + o1;
+            const double* si = im + a * high + o1;
             for (size_t c = 0; c < T; ++c) {
                 t1r[a * T + c] = sr[c];
                 t1i[a * T + c] = si[c];
@@ -155,8 +155,8 @@ void BitReverseBlocked(double *re, double *im, size_t n, int bits) {
         }
         if (b2 != b) {
             for (size_t a = 0; a < T; ++a) {
-                const double *sr = re + a * high + o2;
-                const double *si = im + a * high + o2;
+                const double* sr = re + a * high + o2;
+                const double* si = im + a * high + o2;
                 for (size_t c = 0; c < T; ++c) {
                     t2r[a * T + c] = sr[c];
                     t2i[a * T + c] = si[c];
@@ -165,8 +165,8 @@ void BitReverseBlocked(double *re, double *im, size_t n, int bits) {
         }
         // Element (a, b, c) goes to (rev c, rev b, rev a).
         for (size_t c = 0; c < T; ++c) {
-            double *dr = re + revq[c] * high + o2;
-            double *di = im + revq[c] * high + o2;
+            double* dr = re + revq[c] * high + o2;
+            double* di = im + revq[c] * high + o2;
             for (size_t a = 0; a < T; ++a) {
                 dr[revq[a]] = t1r[a * T + c];
                 di[revq[a]] = t1i[a * T + c];
@@ -174,8 +174,8 @@ void BitReverseBlocked(double *re, double *im, size_t n, int bits) {
         }
         if (b2 != b) {
             for (size_t c = 0; c < T; ++c) {
-                double *dr = re + revq[c] * high + o1;
-                double *di = im + revq[c] * high + o1;
+                double* dr = re + revq[c] * high + o1;
+                double* di = im + revq[c] * high + o1;
                 for (size_t a = 0; a < T; ++a) {
                     dr[revq[a]] = t2r[a * T + c];
                     di[revq[a]] = t2i[a * T + c];
@@ -185,14 +185,14 @@ void BitReverseBlocked(double *re, double *im, size_t n, int bits) {
     }
 }
 
-void BitReverse(double *re, double *im, size_t n, int bits) {
+void BitReverse(double* re, double* im, size_t n, int bits) {
     if (bits >= 12)
         BitReverseBlocked(re, im, n, bits);
     else
         BitReverseSimple(re, im, n, bits);
 }
 
-void Radix2First(double *__restrict re, double *__restrict im, size_t n) {
+void Radix2First(double* __restrict re, double* __restrict im, size_t n) {
     for (size_t i = 0; i < n; i += 2) {
         const double ar = re[i], ai = im[i], br = re[i + 1], bi = im[i + 1];
         re[i] = ar + br;
@@ -203,7 +203,7 @@ void Radix2First(double *__restrict re, double *__restrict im, size_t n) {
 }
 
 /// Radix-4 butterflies of span 1 (all twiddles 1) over groups of four neighbours.
-void Radix4FirstScalar(double *__restrict re, double *__restrict im, size_t begin, size_t n) {
+void Radix4FirstScalar(double* __restrict re, double* __restrict im, size_t begin, size_t n) {
     for (size_t i = begin; i < n; i += 4) {
         const double x0r = re[i], x0i = im[i];
         const double x1r = re[i + 1], x1i = im[i + 1];
@@ -227,15 +227,15 @@ void Radix4FirstScalar(double *__restrict re, double *__restrict im, size_t begi
 
 /// One radix-4 decimation-in-time stage over a block of 4m points: the four quarters hold
 /// the transforms of the samples 0, 2, 1 and 3 modulo 4. Butterflies j = begin..m-1.
-void Radix4BlockScalar(double *re, double *im, size_t m, size_t begin, const Radix4Stage &st) {
-    double *r0 = re;
-    double *r1 = re + m;
-    double *r2 = re + 2 * m;
-    double *r3 = re + 3 * m;
-    double *i0 = im;
-    double *i1 = im + m;
-    double *i2 = im + 2 * m;
-    double *i3 = im + 3 * m;
+void Radix4BlockScalar(double* re, double* im, size_t m, size_t begin, const Radix4Stage& st) {
+    double* r0 = re;
+    double* r1 = re + m;
+    double* r2 = re + 2 * m;
+    double* r3 = re + 3 * m;
+    double* i0 = im;
+    double* i1 = im + m;
+    double* i2 = im + 2 * m;
+    double* i3 = im + 3 * m;
     for (size_t j = begin; j < m; ++j) {
         const double x0r = r0[j], x0i = i0[j];
         const double x1r = r1[j], x1i = i1[j];
@@ -264,22 +264,22 @@ void Radix4BlockScalar(double *re, double *im, size_t m, size_t begin, const Rad
 
 #if defined(__x86_64__)
 
-__attribute__((target("avx2,fma"))) void Radix4BlockAvx2(double *re, double *im, size_t m,
-                                                         const Radix4Stage &st) {
-    double *r0 = re;
-    double *r1 = re + m;
-    double *r2 = re + 2 * m;
-    double *r3 = re + 3 * m;
-    double *i0 = im;
-    double *i1 = im + m;
-    double *i2 = im + 2 * m;
-    double *i3 = im + 3 * m;
-    const double *w1r = st.w1r.data();
-    const double *w1i = st.w1i.data();
-    const double *w2r = st.w2r.data();
-    const double *w2i = st.w2i.data();
-    const double *w3r = st.w3r.data();
-    const double *w3i = st.w3i.data();
+__attribute__((target("avx2,fma"))) void Radix4BlockAvx2(double* re, double* im, size_t m,
+                                                         const Radix4Stage& st) {
+    double* r0 = re;
+    double* r1 = re + m;
+    double* r2 = re + 2 * m;
+    double* r3 = re + 3 * m;
+    double* i0 = im;
+    double* i1 = im + m;
+    double* i2 = im + 2 * m;
+    double* i3 = im + 3 * m;
+    const double* w1r = st.w1r.data();
+    const double* w1i = st.w1i.data();
+    const double* w2r = st.w2r.data();
+    const double* w2i = st.w2i.data();
+    const double* w3r = st.w3r.data();
+    const double* w3i = st.w3i.data();
     size_t j = 0;
     for (; j + 4 <= m; j += 4) {
         const __m256d x0r = _mm256_loadu_pd(r0 + j), x0i = _mm256_loadu_pd(i0 + j);
@@ -312,8 +312,8 @@ __attribute__((target("avx2,fma"))) void Radix4BlockAvx2(double *re, double *im,
         Radix4BlockScalar(re, im, m, j, st);
 }
 
-__attribute__((target("avx2,fma"))) inline void Transpose4(__m256d &a, __m256d &b, __m256d &c,
-                                                           __m256d &d) {
+__attribute__((target("avx2,fma"))) inline void Transpose4(__m256d& a, __m256d& b, __m256d& c,
+                                                           __m256d& d) {
     const __m256d t0 = _mm256_unpacklo_pd(a, b); // a0 b0 a2 b2
     const __m256d t1 = _mm256_unpackhi_pd(a, b); // a1 b1 a3 b3
     const __m256d t2 = _mm256_unpacklo_pd(c, d); // c0 d0 c2 d2
@@ -326,7 +326,7 @@ __attribute__((target("avx2,fma"))) inline void Transpose4(__m256d &a, __m256d &
 
 /// Span-1 butterflies on four groups at a time: a 4x4 transpose puts equal positions of the
 /// groups into one register, the butterflies run across registers, a second transpose stores.
-__attribute__((target("avx2,fma"))) void Radix4FirstAvx2(double *re, double *im, size_t n) {
+__attribute__((target("avx2,fma"))) void Radix4FirstAvx2(double* re, double* im, size_t n) {
     size_t i = 0;
     for (; i + 16 <= n; i += 16) {
         __m256d x0r = _mm256_loadu_pd(re + i), x1r = _mm256_loadu_pd(re + i + 4);
@@ -370,7 +370,7 @@ bool CpuHasAvx2() {
 
 #endif
 
-void Radix4First(double *re, double *im, size_t n) {
+void Radix4First(double* re, double* im, size_t n) {
 #if defined(__x86_64__)
     if (CpuHasAvx2()) {
         Radix4FirstAvx2(re, im, n);
@@ -380,7 +380,7 @@ void Radix4First(double *re, double *im, size_t n) {
     Radix4FirstScalar(re, im, 0, n);
 }
 
-void Radix4Block(double *re, double *im, size_t m, const Radix4Stage &st) {
+void Radix4Block(double* re, double* im, size_t m, const Radix4Stage& st) {
 #if defined(__x86_64__)
     if (CpuHasAvx2()) {
         Radix4BlockAvx2(re, im, m, st);
@@ -400,7 +400,7 @@ int Log2(size_t m) {
 constexpr size_t LeafLength = 4096;
 
 /// All stages of a block that fits the fast caches, one stage after the other.
-void DitLeaf(double *re, double *im, size_t n, const FftPlan &p) {
+void DitLeaf(double* re, double* im, size_t n, const FftPlan& p) {
     size_t m;
     if (p.radix2First) {
         Radix2First(re, im, n);
@@ -410,14 +410,14 @@ void DitLeaf(double *re, double *im, size_t n, const FftPlan &p) {
         m = 4;
     }
     for (; m < n; m *= 4) {
-        const Radix4Stage &st = p.stages[static_cast<size_t>(Log2(m))];
+        const Radix4Stage& st = p.stages[static_cast<size_t>(Log2(m))];
         for (size_t b = 0; b < n; b += 4 * m)
             Radix4Block(re + b, im + b, m, st);
     }
 }
 
 /// Depth first: the four quarters are finished while they are still in the cache, then joined.
-void DitRecursive(double *re, double *im, size_t n, const FftPlan &p) {
+void DitRecursive(double* re, double* im, size_t n, const FftPlan& p) {
     if (n <= LeafLength) {
         DitLeaf(re, im, n, p);
         return;
@@ -428,36 +428,36 @@ void DitRecursive(double *re, double *im, size_t n, const FftPlan &p) {
     Radix4Block(re, im, q, p.stages[static_cast<size_t>(Log2(q))]);
 }
 
-void RunForward(double *re, double *im, const FftPlan &p) {
+void RunForward(double* re, double* im, const FftPlan& p) {
     if (p.n < 2)
         return;
     BitReverse(re, im, p.n, p.bits);
     DitRecursive(re, im, p.n, p);
 }
 
-const FftPlan &Plan262144() {
+const FftPlan& Plan262144() {
     static const std::unique_ptr<FftPlan> plan = MakePlan(FftLength);
     return *plan;
 }
 
-const FftPlan &Plan16384() {
+const FftPlan& Plan16384() {
     static const std::unique_ptr<FftPlan> plan = MakePlan(FftLength16384);
     return *plan;
 }
 
-const FftPlan &Plan131072() {
+const FftPlan& Plan131072() {
     static const std::unique_ptr<FftPlan> plan = MakePlan(FftLength / 2);
     return *plan;
 }
 
 } // namespace
 
-const DataArray &SineTable() {
+const DataArray& SineTable() {
     static const DataArray table = BuildSineTable(FftLength);
     return table;
 }
 
-const DataArray &SineTable16384() {
+const DataArray& SineTable16384() {
     static const DataArray table = BuildSineTable(FftLength16384);
     return table;
 }
@@ -474,11 +474,11 @@ bool IsPowerOfTwo(size_t n) {
     return n != 0 && (n & (n - 1)) == 0;
 }
 
-void FftTransform(double *re, double *im, size_t n, bool inverse) {
+void FftTransform(double* re, double* im, size_t n, bool inverse) {
     if (!IsPowerOfTwo(n) || n > (size_t{1} << 30))
         return;
     std::unique_ptr<FftPlan> own;
-    const FftPlan *p;
+    const FftPlan* p;
     if (n == static_cast<size_t>(FftLength))
         p = &Plan262144();
     else if (n == static_cast<size_t>(FftLength / 2))
@@ -496,19 +496,19 @@ void FftTransform(double *re, double *im, size_t n, bool inverse) {
         RunForward(re, im, *p);
 }
 
-void FftForward(DataArray &re, DataArray &im) {
+void FftForward(DataArray& re, DataArray& im) {
     if (re.size() != im.size() || !IsPowerOfTwo(re.size()))
         return;
     FftTransform(re.data(), im.data(), re.size(), false);
 }
 
-void FftInverse(DataArray &re, DataArray &im) {
+void FftInverse(DataArray& re, DataArray& im) {
     if (re.size() != static_cast<size_t>(FftLength) || im.size() != re.size())
         return;
     FftTransform(re.data(), im.data(), re.size(), true);
 }
 
-void FftInverse16384(DataArray &re, DataArray &im) {
+void FftInverse16384(DataArray& re, DataArray& im) {
     if (re.size() != static_cast<size_t>(FftLength16384) || im.size() != re.size())
         return;
     FftTransform(re.data(), im.data(), re.size(), true);

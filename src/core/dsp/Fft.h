@@ -18,9 +18,9 @@ inline constexpr double FftBinHz = 384000.0 / FftLength;
 inline constexpr int FftLength16384 = 16384;
 
 /// sin(2*pi*k/262144) for k = 0..65536 (a quarter turn), built once.
-const DataArray &SineTable();
+const DataArray& SineTable();
 /// sin(2*pi*k/16384) for k = 0..4096, built once.
-const DataArray &SineTable16384();
+const DataArray& SineTable16384();
 /// Builds the sine tables and the plans of the standard lengths now rather than on first use.
 void InitSineTables();
 
@@ -29,17 +29,17 @@ bool IsPowerOfTwo(size_t n);
 
 /// In-place forward transform of any power-of-two length (re and im equally long); does
 /// nothing for other lengths.
-void FftForward(DataArray &re, DataArray &im);
+void FftForward(DataArray& re, DataArray& im);
 /// In-place inverse transform; does nothing unless both arrays hold exactly 262144 points.
-void FftInverse(DataArray &re, DataArray &im);
+void FftInverse(DataArray& re, DataArray& im);
 /// In-place inverse transform; does nothing unless both arrays hold exactly 16384 points.
-void FftInverse16384(DataArray &re, DataArray &im);
+void FftInverse16384(DataArray& re, DataArray& im);
 
 /// cos and sin of 2*pi*k/len from the sine table (len a power of two up to 262144), computed
 /// directly for other lengths.
-void UnitRootCosSin(size_t k, size_t len, double &c, double &s);
+void UnitRootCosSin(size_t k, size_t len, double& c, double& s);
 
 /// In-place transform of n points (n a power of two; other lengths are left untouched).
-void FftTransform(double *re, double *im, size_t n, bool inverse);
+void FftTransform(double* re, double* im, size_t n, bool inverse);
 
 } // namespace vorn

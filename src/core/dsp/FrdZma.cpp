@@ -33,7 +33,7 @@ constexpr size_t MaxHeaderBytes = size_t{1} << 20;
 /// reader's length limit.
 class DataTextScanner {
 public:
-    DataTextScanner(bool strict, PointTable &table, std::vector<std::string> *header)
+    DataTextScanner(bool strict, PointTable& table, std::vector<std::string>* header)
         : strict_(strict), limit_(strict ? StrictLineLimit : TolerantLineLimit), table_(table),
           header_(strict ? header : nullptr) {
         table_.clear();
@@ -43,24 +43,34 @@ public:
 
     bool Failed() const { return status_ != DataReadStatus::Ok; }
 
-    void Feed(const char *p, size_t n) {
-        for (size_t k = 0; k < n && !Failed(); ++k) {
-            const char c = p[k];
-            if (c == '\n') {
-                if (lastWasCR_)
-                    lastWasCR_ = false;
-                else
+    void Feed(const char* p, size_t n) {
+        size_t k = 0;
+        while (k < n && !Failed()) {
+            if (lastWasCR_) {
+                lastWasCR_ = false;
+                if (p[k] == '\n') { // second half of a CR LF pair
+                    ++k;
+                    continue;
+                }
+            }
+            size_t end = k;
+            while (end < n && p[end] != '\n' && p[end] != '\r')
+                ++end;
+            const bool complete = end < n;
+            if (complete && !lineHasChars_ && end > k) {
+                // A whole line inside this piece: classify it in place.
+                ProcessCompleteLine(std::string_view(p + k, end - k));
+            } else {
+                for (size_t i = k; i < end && !Failed(); ++i) {
+                    lineHasChars_ = true;
+                    AddChar(p[i]);
+                }
+                if (complete && !Failed())
                     EndLine();
-                continue;
             }
-            if (c == '\r') {
-                EndLine();
-                lastWasCR_ = true;
-                continue;
-            }
-            lastWasCR_ = false;
-            lineHasChars_ = true;
-            AddChar(c);
+            if (complete)
+                lastWasCR_ = p[end] == '\r';
+            k = end + 1;
         }
     }
 
@@ -133,7 +143,7 @@ private:
             headerBytes_ += raw_.size();
             header_->push_back(raw_);
         } else if (kind_ == Kind::Data) {
-            ProcessDataLine();
+            ProcessDataLine(content_);
         }
         kind_ = Kind::Blank;
         raw_.clear();
@@ -144,9 +154,34 @@ private:
         lineHasChars_ = false;
     }
 
-    void ProcessDataLine() {
+    /// A line that arrived whole: the same classification as AddChar and EndLine make.
+    void ProcessCompleteLine(std::string_view raw) {
+        ++lines_;
+        size_t b = 0, e = raw.size();
+        while (b < e && IsBlank(raw[b]))
+            ++b;
+        while (e > b && IsBlank(raw[e - 1]))
+            --e;
+        if (b == e)
+            return;
+        if (!StartsDataLine(raw[b])) {
+            if (CollectingHeader() && headerBytes_ + raw.size() <= MaxHeaderBytes) {
+                headerBytes_ += raw.size();
+                header_->emplace_back(raw);
+            }
+            return;
+        }
+        if (e - b > limit_) {
+            Fail(DataReadStatus::LineTooLong);
+            return;
+        }
+        ProcessDataLine(raw.substr(b, e - b));
+    }
+
+    /// One trimmed data line. Upper-casing it first could only turn an exponent's "e" into
+    /// "E", which converts alike, so the line is parsed as it is.
+    void ProcessDataLine(std::string_view line) {
         seenData_ = true;
-        const std::string line = UpperCase(content_);
         double f = 0, v2 = 0, v3 = 0;
         if (!ParseDataLine(line, f, v2, v3)) {
             Fail(DataReadStatus::BadLine);
@@ -174,8 +209,8 @@ private:
 
     bool strict_;
     size_t limit_;
-    PointTable &table_;
-    std::vector<std::string> *header_;
+    PointTable& table_;
+    std::vector<std::string>* header_;
     DataReadStatus status_ = DataReadStatus::Ok;
     size_t lines_ = 0;
     bool lastWasCR_ = false;
@@ -191,8 +226,8 @@ private:
     double previous_ = -1.0;
 };
 
-DataReadStatus ReadFileWithScanner(const std::string &path, DataTextScanner &scanner) {
-    const bool read = ForEachFileChunk(path, [&scanner](const char *p, size_t n) {
+DataReadStatus ReadFileWithScanner(const std::string& path, DataTextScanner& scanner) {
+    const bool read = ForEachFileChunk(path, [&scanner](const char* p, size_t n) {
         scanner.Feed(p, n);
         return !scanner.Failed();
     });
@@ -204,7 +239,7 @@ DataReadStatus ReadFileWithScanner(const std::string &path, DataTextScanner &sca
 }
 
 /// Converts one field; the whole text must be a finite number with "." as decimal mark.
-bool ConvertField(std::string_view field, double &out) {
+bool ConvertField(std::string_view field, double& out) {
     return ParseReal(field, out);
 }
 
@@ -216,7 +251,7 @@ std::string_view SkipBlanks(std::string_view s) {
 }
 
 /// Takes the text up to the next separator as a number, then drops it and one character.
-bool TakeField(std::string_view &s, double &out) {
+bool TakeField(std::string_view& s, double& out) {
     size_t end = 0;
     while (end < s.size() && !IsSeparator(s[end]))
         ++end;
@@ -227,31 +262,34 @@ bool TakeField(std::string_view &s, double &out) {
     return true;
 }
 
-std::string JoinLines(const std::vector<std::string> &lines) {
+std::string JoinLines(const std::vector<std::string>& lines) {
     size_t total = 0;
-    for (const auto &l : lines)
+    for (const auto& l : lines)
         total += l.size() + 1;
     std::string text;
     text.reserve(total);
-    for (const auto &l : lines) {
+    for (const auto& l : lines) {
         text += l;
         text += '\n';
     }
     return text;
 }
 
-constexpr const char *DegreeSign = "\xC2\xB0"; // UTF-8
+constexpr const char* DegreeSign = "\xC2\xB0"; // UTF-8
 
 } // namespace
 
-DataReadStatus ParseDataText(std::string_view text, bool strict, PointTable &table,
-                             std::vector<std::string> *header) {
+DataReadStatus ParseDataText(std::string_view text, bool strict, PointTable& table,
+                             std::vector<std::string>* header, size_t pieceSize) {
     DataTextScanner scanner(strict, table, header);
-    scanner.Feed(text.data(), text.size());
+    if (pieceSize == 0)
+        pieceSize = text.size();
+    for (size_t at = 0; at < text.size() && !scanner.Failed(); at += pieceSize)
+        scanner.Feed(text.data() + at, std::min(pieceSize, text.size() - at));
     return scanner.Finish();
 }
 
-bool ReadDataFile(const std::string &path, PointTable &table, MessageSink &sink) {
+bool ReadDataFile(const std::string& path, PointTable& table, MessageSink& sink) {
     DataTextScanner scanner(false, table, nullptr);
     if (ReadFileWithScanner(path, scanner) != DataReadStatus::Ok) {
         sink.Show("file load error! -- " + FileTitle(path));
@@ -260,8 +298,8 @@ bool ReadDataFile(const std::string &path, PointTable &table, MessageSink &sink)
     return true;
 }
 
-bool ReadDataFileStrict(const std::string &path, PointTable &table,
-                        std::vector<std::string> *header, MessageSink &sink) {
+bool ReadDataFileStrict(const std::string& path, PointTable& table,
+                        std::vector<std::string>* header, MessageSink& sink) {
     DataTextScanner scanner(true, table, header);
     if (ReadFileWithScanner(path, scanner) != DataReadStatus::Ok) {
         sink.Show("file load error! -- " + FileTitle(path));
@@ -270,7 +308,7 @@ bool ReadDataFileStrict(const std::string &path, PointTable &table,
     return true;
 }
 
-bool ParseDataLine(std::string_view line, double &freq, double &value2, double &value3) {
+bool ParseDataLine(std::string_view line, double& freq, double& value2, double& value3) {
     std::string_view s = SkipBlanks(line);
     if (s.empty() || s.front() == ',' || s.front() == ';')
         return false;
@@ -294,8 +332,8 @@ bool ParseDataLine(std::string_view line, double &freq, double &value2, double &
     return true;
 }
 
-bool WriteDataFile(const DataArray &freq, const DataArray &mag, const DataArray &phase,
-                   const std::vector<std::string> *header, const std::string &path) {
+bool WriteDataFile(const DataArray& freq, const DataArray& mag, const DataArray& phase,
+                   const std::vector<std::string>* header, const std::string& path) {
     if (mag.size() < 100 || path.empty())
         return false;
     const bool twoColumns = phase.empty();
@@ -331,14 +369,14 @@ std::vector<std::string> GraphExportHeader(bool impedance, bool withPhase) {
     return {"\" file generated by Vorn4 ", "\"------------------------", "\"", columns, "\""};
 }
 
-std::string ModifiedResponseHeader(const std::string &frdPath) {
+std::string ModifiedResponseHeader(const std::string& frdPath) {
     const size_t slash = frdPath.find_last_of('/');
     const std::string name = slash == std::string::npos ? frdPath : frdPath.substr(slash + 1);
     return "*** created from modification of data in file \"" + name + "\"";
 }
 
-bool WriteModifiedResponse(const std::string &path, const std::string &frdPath,
-                           const DataArray &freq, const DataArray &db, const DataArray &deg) {
+bool WriteModifiedResponse(const std::string& path, const std::string& frdPath,
+                           const DataArray& freq, const DataArray& db, const DataArray& deg) {
     if (path.empty() || db.size() != freq.size() || deg.size() != freq.size())
         return false;
     std::string text = ModifiedResponseHeader(frdPath) + "\n";
@@ -353,7 +391,7 @@ bool WriteModifiedResponse(const std::string &path, const std::string &frdPath,
     return SaveTextFileReplacing(path, text);
 }
 
-std::string FileTitle(const std::string &path) {
+std::string FileTitle(const std::string& path) {
     const size_t sep = path.find_last_of("/\\");
     const std::string name = sep == std::string::npos ? path : path.substr(sep + 1);
     const size_t dot = name.find_last_of('.');
@@ -385,7 +423,7 @@ double LinearToDb(double x) {
     return 20.0 * l;
 }
 
-void PolarToRect(DataArray &mag, DataArray &phase) {
+void PolarToRect(DataArray& mag, DataArray& phase) {
     const size_t n = std::min(mag.size(), phase.size());
     for (size_t i = 0; i < n; ++i) {
         const double m = mag[i], p = phase[i];
@@ -394,7 +432,7 @@ void PolarToRect(DataArray &mag, DataArray &phase) {
     }
 }
 
-void RectToPolarDb(DataArray &re, DataArray &im) {
+void RectToPolarDb(DataArray& re, DataArray& im) {
     const size_t n = std::min(re.size(), im.size());
     for (size_t i = 0; i < n; ++i) {
         const double r = re[i], m = im[i];
@@ -418,12 +456,12 @@ double WrapTo(double halfRange, double value) {
     return value < 0 ? -w : w;
 }
 
-void WrapDegrees(DataArray &phase) {
-    for (double &p : phase)
+void WrapDegrees(DataArray& phase) {
+    for (double& p : phase)
         p = WrapTo(180.0, p);
 }
 
-void SortByFrequency(PointTable &table) {
+void SortByFrequency(PointTable& table) {
     const size_t n = table.size();
     if (std::is_sorted(table.Freq.begin(), table.Freq.end()))
         return;

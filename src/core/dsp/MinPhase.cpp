@@ -13,11 +13,11 @@ namespace {
 /// only after both of their packed values have been read, so it may overwrite zr/zi at k and
 /// m - k (and the mirrored places m + k, 2m - k).
 template <class Visit>
-void UnpackRealSpectrum(const double *zr, const double *zi, size_t m, Visit &&visit) {
+void UnpackRealSpectrum(const double* zr, const double* zi, size_t m, Visit&& visit) {
     const size_t n = 2 * m;
     // Every k below is at most n/4: first-quadrant values straight from the sine table when n
     // divides its turn.
-    const DataArray &table = SineTable();
+    const DataArray& table = SineTable();
     const size_t quarter = static_cast<size_t>(FftLength) / 4;
     const bool fromTable = n <= static_cast<size_t>(FftLength) && FftLength % n == 0;
     const size_t stride = fromTable ? static_cast<size_t>(FftLength) / n : 0;
@@ -49,17 +49,17 @@ void UnpackRealSpectrum(const double *zr, const double *zi, size_t m, Visit &&vi
 
 } // namespace
 
-void MinimumPhaseFromLog(DataArray &logMag, DataArray &phase) {
+void MinimumPhaseFromLog(DataArray& logMag, DataArray& phase) {
     const size_t a = logMag.size() - 1;
     const size_t n = 2 * a;
     const double scale = 1.0 / static_cast<double>(n);
     logMag.resize(n);
     phase.assign(n, 0.0);
-    double *x = logMag.data();
+    double* x = logMag.data();
     x[0] = x[1];
     // Pack the even log magnitude (x[n-k] = x[k]) as z[j] = x[2j] + i x[2j+1], scaled by 1/n.
-    double *zr = phase.data();
-    double *zi = phase.data() + a;
+    double* zr = phase.data();
+    double* zi = phase.data() + a;
     auto even = [x, a, n](size_t k) { return k <= a ? x[k] : x[n - k]; };
     for (size_t j = 0; j < a; ++j) {
         zr[j] = even(2 * j) * scale;
@@ -77,7 +77,7 @@ void MinimumPhaseFromLog(DataArray &logMag, DataArray &phase) {
         zi[j] = o <= a ? x[o] : 0.0;
     }
     FftTransform(zr, zi, a, false);
-    double *ph = phase.data();
+    double* ph = phase.data();
     UnpackRealSpectrum(zr, zi, a, [x, ph, n](size_t k, double re, double im) {
         x[k] = re;
         ph[k] = im;
@@ -88,12 +88,12 @@ void MinimumPhaseFromLog(DataArray &logMag, DataArray &phase) {
     });
 }
 
-void MinimumPhase(DataArray &mag, DataArray &phase) {
+void MinimumPhase(DataArray& mag, DataArray& phase) {
     size_t a = 1;
     while (a * 2 <= mag.size())
         a *= 2;
     if (mag.size() < 3) {
-        for (double &m : mag)
+        for (double& m : mag)
             m = m == 0.0 ? -100000.0 : std::log(std::fabs(m));
         phase.assign(mag.size(), 0.0);
         return;
@@ -106,11 +106,11 @@ void MinimumPhase(DataArray &mag, DataArray &phase) {
     MinimumPhaseFromLog(mag, phase);
 }
 
-void UnwrapRadians(DataArray &phase) {
+void UnwrapRadians(DataArray& phase) {
     constexpr double pi = 3.141592653589793;
     for (size_t k = 1; k < phase.size(); ++k) {
         const double prev = phase[k - 1];
-        double &p = phase[k];
+        double& p = phase[k];
         const double d = prev - p;
         if (!std::isfinite(d))
             continue;
@@ -126,10 +126,10 @@ void UnwrapRadians(DataArray &phase) {
     }
 }
 
-void UnwrapDegrees(DataArray &phase) {
+void UnwrapDegrees(DataArray& phase) {
     for (size_t k = 1; k < phase.size(); ++k) {
         const double prev = phase[k - 1];
-        double &p = phase[k];
+        double& p = phase[k];
         const double d = prev - p;
         if (!std::isfinite(d))
             continue;

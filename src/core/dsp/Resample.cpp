@@ -94,7 +94,7 @@ double SplineAt(std::span<const double> xs, std::span<const double> ys, double x
 }
 
 bool SplineResampleInto(std::span<const double> xs, std::span<const double> ys,
-                        std::span<const double> targets, DataArray &out) {
+                        std::span<const double> targets, DataArray& out) {
     if (targets.size() < 3 || xs.empty() || xs.size() != ys.size())
         return false;
     out.resize(targets.size());
@@ -105,7 +105,10 @@ bool SplineResampleInto(std::span<const double> xs, std::span<const double> ys,
     const bool walk =
         n >= 2 && targets.size() > 64 && targets.size() * 16 > n && StrictlyRising(xs);
     if (walk) {
-        thread_local DataArray slope;
+        // Slopes of small tables reuse one array per thread; a huge table gets its own.
+        thread_local DataArray reused;
+        DataArray own;
+        DataArray& slope = n < (size_t{1} << 16) ? reused : own;
         slope.resize(n + 1);
         for (size_t i = 1; i < n; ++i)
             slope[i] = InnerSlope(xs, ys, i);
@@ -141,7 +144,7 @@ bool SplineResampleInto(std::span<const double> xs, std::span<const double> ys,
 }
 
 bool SplineResample(std::span<const double> xs, std::span<const double> ys,
-                    std::span<const double> targets, DataArray &out) {
+                    std::span<const double> targets, DataArray& out) {
     DataArray result;
     if (!SplineResampleInto(xs, ys, targets, result))
         return false;
@@ -150,7 +153,7 @@ bool SplineResample(std::span<const double> xs, std::span<const double> ys,
 }
 
 bool ResampleToGrid(std::span<const double> xs, std::span<const double> ys,
-                    std::span<const double> targets, DataArray &out, MessageSink &sink) {
+                    std::span<const double> targets, DataArray& out, MessageSink& sink) {
     if (!SplineResample(xs, ys, targets, out)) {
         sink.Show("Math error during curve fitting!");
         return false;
@@ -158,7 +161,7 @@ bool ResampleToGrid(std::span<const double> xs, std::span<const double> ys,
     return true;
 }
 
-bool ExtendBelow(DataArray &freq, DataArray &mag, DataArray &phase) {
+bool ExtendBelow(DataArray& freq, DataArray& mag, DataArray& phase) {
     const size_t n = freq.size();
     if (n == 0 || mag.size() != n || phase.size() != n)
         return false;

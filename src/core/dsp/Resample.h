@@ -18,21 +18,21 @@ double SplineAt(std::span<const double> xs, std::span<const double> ys, double x
 /// Shows "Math error during curve fitting!" and leaves out unchanged when there are fewer than
 /// 3 targets, no points (or unequal xs and ys), or a result is not a finite number.
 bool ResampleToGrid(std::span<const double> xs, std::span<const double> ys,
-                    std::span<const double> targets, DataArray &out, MessageSink &sink);
+                    std::span<const double> targets, DataArray& out, MessageSink& sink);
 
 /// As ResampleToGrid without any message: false (out unchanged) on the same conditions.
 bool SplineResample(std::span<const double> xs, std::span<const double> ys,
-                    std::span<const double> targets, DataArray &out);
+                    std::span<const double> targets, DataArray& out);
 
 /// As SplineResample but writes straight into `out` (resized to the targets), which must not be
 /// xs, ys or targets; on false its content is unspecified. For large scratch resamplings.
 bool SplineResampleInto(std::span<const double> xs, std::span<const double> ys,
-                        std::span<const double> targets, DataArray &out);
+                        std::span<const double> targets, DataArray& out);
 
 /// Prepends four points to an FRD table whose magnitudes are linear and phases in radians: one
 /// octave below the first point 12 dB lower, from two octaves below 36 dB lower, all with the
 /// phase of the second point. False (arrays unchanged) when the table is empty or the arrays
 /// differ in length.
-bool ExtendBelow(DataArray &freq, DataArray &mag, DataArray &phase);
+bool ExtendBelow(DataArray& freq, DataArray& mag, DataArray& phase);
 
 } // namespace vorn

@@ -17,7 +17,7 @@ using vorn::test::ScratchDir;
 namespace {
 
 /// Index of the grid point nearest f.
-size_t Near(const DataArray &grid, double f) {
+size_t Near(const DataArray& grid, double f) {
     size_t best = 0;
     for (size_t i = 1; i < grid.size(); ++i)
         if (std::fabs(std::log(grid[i] / f)) < std::fabs(std::log(grid[best] / f)))
@@ -25,7 +25,7 @@ size_t Near(const DataArray &grid, double f) {
     return best;
 }
 
-bool AllFinite(const DataArray &a) {
+bool AllFinite(const DataArray& a) {
     for (double v : a)
         if (!std::isfinite(v))
             return false;
@@ -141,7 +141,7 @@ TEST_F(LoaderTest, RefusedFilesGiveDefaultsOrKeepWhatWasThere) {
     EXPECT_TRUE(drv.FrdFile.empty());
 
     // A refused or unusable ZMA gives 8 ohm: a missing file, a 0 ohm file (1/Z not finite).
-    for (const std::string &path : {dir.Path("none.zma"), dir.Write("short.zma", "* x\n0 8\n"),
+    for (const std::string& path : {dir.Path("none.zma"), dir.Write("short.zma", "* x\n0 8\n"),
                                     dir.Write("zero.zma", "10 0 0\n100 0 0\n")}) {
         drv.ZmaFile = "x.zma";
         drv.ZmaAdmRe.assign(769, 3.0);
@@ -205,7 +205,7 @@ TEST_F(LoaderTest, PrivateGridLoaders) {
 // arrays on the whole grid.
 TEST_F(LoaderTest, RealMeasurementFilesLoad) {
     int files = 0;
-    for (const auto &e : std::filesystem::recursive_directory_iterator(VORN_REALDATA_DIR)) {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(VORN_REALDATA_DIR)) {
         if (!e.is_regular_file() || e.path().extension() == ".md")
             continue;
         ++files;

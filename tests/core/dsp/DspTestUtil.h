@@ -24,33 +24,33 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
-    ScratchDir(const ScratchDir &) = delete;
-    ScratchDir &operator=(const ScratchDir &) = delete;
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
 
     /// Writes `bytes` verbatim to a file of that name in the folder and returns its path.
-    std::string Write(const std::string &name, const std::string &bytes) const {
+    std::string Write(const std::string& name, const std::string& bytes) const {
         const std::string p = (path_ / name).string();
         std::ofstream f(p, std::ios::binary);
         f << bytes;
         return p;
     }
-    std::string Path(const std::string &name) const { return (path_ / name).string(); }
-    const std::filesystem::path &Folder() const { return path_; }
+    std::string Path(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Folder() const { return path_; }
 
 private:
     std::filesystem::path path_;
 };
 
-inline std::string ReadAll(const std::string &path) {
+inline std::string ReadAll(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
 /// Level in dB and phase in degrees of one grid point of a split complex array.
-inline double LevelDb(const DataArray &re, const DataArray &im, size_t k) {
+inline double LevelDb(const DataArray& re, const DataArray& im, size_t k) {
     return 20.0 * std::log10(std::hypot(re[k], im[k]));
 }
-inline double PhaseDeg(const DataArray &re, const DataArray &im, size_t k) {
+inline double PhaseDeg(const DataArray& re, const DataArray& im, size_t k) {
     return std::atan2(im[k], re[k]) * DegPerRad;
 }
 

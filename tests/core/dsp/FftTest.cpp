@@ -13,7 +13,7 @@ namespace {
 using LongCpx = std::complex<long double>;
 
 /// The transform by its definition, in long double: X[k] = sum x[n] e^(sign*i*2*pi*n*k/N).
-LongCpx NaiveBin(const DataArray &re, const DataArray &im, size_t k, int sign) {
+LongCpx NaiveBin(const DataArray& re, const DataArray& im, size_t k, int sign) {
     const size_t n = re.size();
     const long double pi = 3.141592653589793238462643383279503L;
     LongCpx s = 0;
@@ -24,7 +24,7 @@ LongCpx NaiveBin(const DataArray &re, const DataArray &im, size_t k, int sign) {
     return s;
 }
 
-void RandomSignal(size_t n, DataArray &re, DataArray &im, unsigned seed) {
+void RandomSignal(size_t n, DataArray& re, DataArray& im, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(-1, 1);
     re.resize(n);
@@ -105,8 +105,8 @@ TEST(Fft, WrongLengthsAreLeftAlone) {
 }
 
 TEST(Fft, SineTablesHoldAQuarterTurn) {
-    const DataArray &t = SineTable();
-    const DataArray &s = SineTable16384();
+    const DataArray& t = SineTable();
+    const DataArray& s = SineTable16384();
     ASSERT_EQ(t.size(), 65537u);
     ASSERT_EQ(s.size(), 4097u);
     for (size_t k = 0; k < t.size(); k += 811)

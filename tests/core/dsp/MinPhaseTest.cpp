@@ -35,7 +35,7 @@ std::complex<double> LinkwitzRiley4(double f, double fc) {
 }
 
 /// An FRD text of a response at 1/24-octave steps from `from` to `to` Hz (90 dB reference).
-std::string FrdText(const Response &h, double from, double to) {
+std::string FrdText(const Response& h, double from, double to) {
     std::string text = "* synthetic\n";
     for (double f = from; f <= to * 1.0001; f *= std::pow(2.0, 1.0 / 24)) {
         const std::complex<double> v = h(f);
@@ -46,7 +46,7 @@ std::string FrdText(const Response &h, double from, double to) {
 }
 
 /// Phase in degrees of a grid response at f, interpolated linearly in log frequency.
-double PhaseAt(const DataArray &grid, const DataArray &re, const DataArray &im, double f) {
+double PhaseAt(const DataArray& grid, const DataArray& re, const DataArray& im, double f) {
     size_t k = 1;
     while (k + 1 < grid.size() && grid[k] < f)
         ++k;
@@ -56,7 +56,7 @@ double PhaseAt(const DataArray &grid, const DataArray &re, const DataArray &im, 
 }
 
 /// Linear magnitudes of a response at the 131073 bins.
-DataArray BinMagnitudes(const Response &h) {
+DataArray BinMagnitudes(const Response& h) {
     DataArray m(FftHalfBins);
     for (size_t k = 0; k < m.size(); ++k)
         m[k] = std::abs(h(k * FftBinHz));
@@ -65,7 +65,7 @@ DataArray BinMagnitudes(const Response &h) {
 
 /// Least-squares lead t (seconds) of phase errors e(f) = 360*t*f (degrees), and the largest
 /// error left after taking it out.
-std::pair<double, double> LinearPhaseFit(const DataArray &f, const DataArray &e) {
+std::pair<double, double> LinearPhaseFit(const DataArray& f, const DataArray& e) {
     double sfe = 0, sff = 0;
     for (size_t k = 0; k < f.size(); ++k) {
         sfe += f[k] * e[k];
@@ -244,8 +244,8 @@ TEST_F(DerivedTest, LinkwitzRileyLowPassFollowsTheAnalyticPhase) {
         tdb.push_back(90 + 20 * std::log10(std::abs(lr(x))));
     }
     ASSERT_TRUE(DeriveTablePhase(tdb, deg, tf, false));
-    for (const auto &[freqs, phases] :
-         {std::pair<const DataArray &, const DataArray &>{grid, preview}, {tf, deg}}) {
+    for (const auto& [freqs, phases] :
+         {std::pair<const DataArray&, const DataArray&>{grid, preview}, {tf, deg}}) {
         DataArray ff, e;
         for (size_t k = 0; k < freqs.size(); ++k) {
             if (freqs[k] >= 20 && freqs[k] <= 10000) {
@@ -316,7 +316,7 @@ TEST_F(DerivedTest, CornersOutsideTheBinsAbortAndKeepTheDriver) {
     const std::string path = dir.Write("f.frd", FrdText([](double) { return 1.0; }, 20, 20000));
     drv.FrdRe.assign(grid.size(), 7);
     drv.FrdIm.assign(grid.size(), 0);
-    for (const ResponseTails &t : {Tails(200000, 12, 0, 12), Tails(0, 12, 2.9, 12),
+    for (const ResponseTails& t : {Tails(200000, 12, 0, 12), Tails(0, 12, 2.9, 12),
                                    Tails(0, 12, -5, 12), Tails(std::nan(""), 12, 0, 12)}) {
         sink.Messages.clear();
         EXPECT_FALSE(LoadDriverFrdDerived(drv, path, grid, t, sink));

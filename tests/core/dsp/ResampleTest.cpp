@@ -84,7 +84,7 @@ TEST(Spline, ExtendBelowAddsFourPointsAtFixedLevels) {
         {5, {5.0 / 32, 5.0 / 16, 1.25, 2.5, 5}},
         {1e-6, {0.0001 / 32, 0.0001 / 16, 0.0001 / 4, 0.0001 / 2, 0.0001}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         DataArray f = {c.first, 2 * c.first}, m = {2.0, 1.0}, p = {0.1, 0.7};
         ASSERT_TRUE(ExtendBelow(f, m, p));
         EXPECT_EQ(DataArray(f.begin(), f.begin() + 5), c.freqs);
