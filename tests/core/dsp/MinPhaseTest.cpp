@@ -125,7 +125,7 @@ TEST(MinimumPhase, FirstOrderSectionsGiveFortyFiveDegreesAtTheCorner) {
 
 TEST(MinimumPhase, MatchesTheCepstrumOnFullComplexTransforms) {
     // The same construction done directly on 2a-point complex transforms.
-    for (size_t a : {2u, 8u, 1024u}) {
+    for (size_t a : {size_t{2}, size_t{8}, size_t{1024}, size_t{FftLength} / 2}) {
         DataArray m(a + 1);
         for (size_t k = 0; k <= a; ++k)
             m[k] = 1.0 / (1.0 + std::pow(k / 10.0, 2)) + 0.2 + 0.1 * std::sin(0.7 * k);
