@@ -88,7 +88,13 @@ std::string FormatEng(double v) {
         }
         if (text.size() > 5)
             text.resize(5);
-        return (v < 0 ? "-" : "") + text + prefix;
+        std::string out;
+        out.reserve(text.size() + 2);
+        if (v < 0)
+            out += '-';
+        out += text;
+        out += prefix;
+        return out;
     }
     return "0";
 }
@@ -106,12 +112,15 @@ std::string FormatFixed(double x, int decimals) {
         if (dec > 8 - intDigits)
             dec = 8 - intDigits < 0 ? 0 : 8 - intDigits;
         s = ToChars(x, std::chars_format::fixed, dec);
+        // Rounding may carry into a ninth integer digit (99999999.7 -> 100000000).
+        const size_t digitsStart = s[0] == '-' ? 1 : 0;
+        const size_t point = s.find('.');
+        if ((point == std::string::npos ? s.size() : point) - digitsStart > 8)
+            return ToChars(x, std::chars_format::scientific, 7);
         TrimTrailingZeros(s);
-        if (s == "-0")
-            s = "0";
     }
-    if (s.empty())
-        s = "0";
+    if (s.empty() || s == "-0")
+        return std::string(1, '0');
     return s;
 }
 

@@ -3,6 +3,7 @@
 namespace vorn {
 
 void UpdateDriverGeometry(TDriver& d, int zoom) {
+    d.Pos = ClampGridPoint(d.Pos);
     const TPoint c = d.Pos;
     d.Pin1 = {c.X - 1, c.Y - 1};
     d.Pin2 = {c.X - 1, c.Y + 1};

@@ -12,6 +12,11 @@ int32_t Clamp32(int64_t v) {
 }
 } // namespace
 
+TPoint ClampGridPoint(const TPoint& p) {
+    return TPoint{std::clamp(p.X, -MaxGridCoord, MaxGridCoord),
+                  std::clamp(p.Y, -MaxGridCoord, MaxGridCoord)};
+}
+
 TPoint GridToPixel(const TPoint& g, int zoom) {
     return TPoint{Clamp32(int64_t{g.X} * zoom), Clamp32(int64_t{g.Y} * zoom)};
 }

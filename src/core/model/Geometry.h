@@ -28,6 +28,13 @@ struct TRect {
 inline constexpr int SheetWidth = 256;
 inline constexpr int SheetHeight = 128;
 
+/// Largest grid coordinate an object may take. Positions from files are clamped to it so that
+/// pins and bounds (a few units away) never overflow.
+inline constexpr int32_t MaxGridCoord = 1000000000;
+
+/// The point with both coordinates limited to +-MaxGridCoord.
+TPoint ClampGridPoint(const TPoint& p);
+
 /// Pixel point of a grid point at `zoom` pixels per grid unit (computed in 64 bits so that
 /// far-away points from a file cannot overflow, then clamped to the 32-bit range).
 TPoint GridToPixel(const TPoint& g, int zoom);

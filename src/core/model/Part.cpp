@@ -9,6 +9,7 @@ void SetPartValue(TPart& p, double value) {
 }
 
 void UpdatePartGeometry(TPart& p, int zoom) {
+    p.Pos = ClampGridPoint(p.Pos);
     const TPoint c = p.Pos;
     if (p.IsHorizontal) {
         p.Pin1 = {c.X - 3, c.Y};

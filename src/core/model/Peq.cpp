@@ -3,6 +3,7 @@
 namespace vorn {
 
 void UpdateActiveBlockGeometry(TPeq& b, int zoom) {
+    b.Pos = ClampGridPoint(b.Pos);
     const TPoint c = b.Pos;
     b.InPlusPin = {c.X - 3, c.Y - 2};
     b.InMinusPin = {c.X - 3, c.Y + 2};

@@ -12,16 +12,20 @@ bool TWire::Contains(const TPoint& p) const {
 }
 
 void UpdateWireGeometry(TWire& w, int zoom) {
+    w.End1 = ClampGridPoint(w.End1);
+    w.End2 = ClampGridPoint(w.End2);
     w.ScreenEnd1 = GridToPixel(w.End1, zoom);
     w.ScreenEnd2 = GridToPixel(w.End2, zoom);
 }
 
 void UpdateGroundGeometry(TGround& g, int zoom) {
+    g.Pos = ClampGridPoint(g.Pos);
     g.Bounds = {g.Pos.X - 1, g.Pos.Y + 2, g.Pos.X + 1, g.Pos.Y + 3};
     g.ScreenPos = GridToPixel(g.Pos, zoom);
 }
 
 void UpdateLabelBounds(TStext& t, int zoom, int w, int h) {
+    t.Pos = ClampGridPoint(t.Pos);
     if (zoom <= 0)
         zoom = 1;
     const double z = zoom;

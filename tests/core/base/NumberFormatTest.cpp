@@ -25,6 +25,9 @@ TEST(NumberFormat, FormatFixedTrimsZerosAndLimitsDigits) {
     for (const auto& c : cases)
         EXPECT_EQ(FormatFixed(c.v, c.dec), c.text) << c.v;
     EXPECT_NE(FormatFixed(1.5e9, 2).find('e'), std::string::npos);
+    EXPECT_NE(FormatFixed(99999999.7, 0).find('e'), std::string::npos); // nine digits once rounded
+    EXPECT_EQ(FormatFixed(99999999.4, 0), "99999999");
+    EXPECT_EQ(FormatFixed(-0.0123456789, 8), "-0.01234568");
 }
 
 TEST(NumberFormat, ParsingIsStrictAndIndependentOfTheLocale) {

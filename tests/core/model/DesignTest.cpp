@@ -108,8 +108,10 @@ TEST(Design, PositionAndRotationRecomputePinsBoundsAndScreenPos) {
     TGround& g = d.CreateGround();
     d.SetPosition(g, {5, 5});
     EXPECT_EQ(g.Bounds, (TRect{4, 7, 6, 8}));
-    // Far outside the sheet the pixel position saturates instead of overflowing.
-    d.SetPosition(p, {2000000000, -2000000000});
+    // Far outside the sheet positions are limited so pins and pixels cannot overflow.
+    d.SetPosition(p, {INT32_MAX, INT32_MIN});
+    EXPECT_EQ(p.Pos, (TPoint{MaxGridCoord, -MaxGridCoord}));
+    EXPECT_EQ(p.Pin2.Y, -MaxGridCoord + 3);
     EXPECT_EQ(p.ScreenPos.X, INT32_MAX);
     EXPECT_EQ(p.ScreenPos.Y, INT32_MIN);
 }
