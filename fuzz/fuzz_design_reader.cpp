@@ -1,9 +1,12 @@
-// The design reader on arbitrary bytes, read from memory as a design file placed in a scratch
-// folder (the data folder is unpacked beside it). Whatever it refuses is refused with "FileOpen
-// failed"; whatever it reads is a consistent design that writes a text the reader takes again.
+// The design reader on arbitrary bytes. Every input is parsed; what the parser accepts is
+// written out again and must parse again with the same objects. One input in eight also goes
+// through the whole open, as a design file placed in a scratch folder (its data folder unpacked
+// and the drivers loaded): whatever that refuses is refused with "FileOpen failed" or the
+// data-folder message, whatever it reads is a consistent design.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -63,8 +66,51 @@ void CheckDesign(const vorn::Design& d) {
 
 } // namespace
 
+namespace {
+
+/// The design's text parses again into the same number of objects of each kind.
+void CheckWrittenAgain(vorn::Design& d) {
+    vorn::NullSink quiet;
+    std::string again;
+    if (!vorn::BuildDesignText(d, again, quiet))
+        return; // "save error": a driver file vanished between reading and writing
+    const std::vector<std::string_view> lines = vorn::SplitLines(again);
+    vorn::Design r;
+    vorn::DesignBlocks blocks;
+    vorn::DesignReadError error;
+    if (!vorn::ParseDesignLines(lines, r, blocks, quiet, {}, error))
+        std::abort();
+    if (r.Parts.size() != d.Parts.size() || r.Drivers.size() != d.Drivers.size() ||
+        r.Blocks.size() != d.Blocks.size() || r.Texts.size() != d.Texts.size() ||
+        r.Wires.size() != d.Wires.size() || r.Grounds.size() != d.Grounds.size() ||
+        r.ActiveBlocks.size() != d.ActiveBlocks.size())
+        std::abort();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    {
+        const std::vector<std::string_view> lines = vorn::SplitLines(text);
+        vorn::Design d;
+        vorn::DesignBlocks blocks;
+        vorn::DesignReadError error;
+        vorn::NullSink quiet;
+        if (vorn::ParseDesignLines(lines, d, blocks, quiet, {}, error)) {
+            if (error.Failed() || blocks.Drivers.size() != d.Drivers.size())
+                std::abort();
+            // Names as written are not yet inside a data folder: embedding them would read
+            // whatever they name on this machine.
+            for (auto& v : d.Drivers)
+                v->FrdFile.clear(), v->ZmaFile.clear(), v->AcouFile.clear();
+            CheckWrittenAgain(d);
+        } else if (!error.Failed()) {
+            std::abort();
+        }
+    }
+    if (std::hash<std::string_view>{}(text) % 8 != 0)
+        return 0;
     vorn::Design d;
     vorn::CollectingSink sink;
     if (!vorn::ReadDesignText(text, ScratchDesignPath(), d, sink)) {
@@ -76,19 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     CheckDesign(d);
-    std::string again;
-    if (!vorn::BuildDesignText(d, again, sink))
-        return 0; // "save error": a driver file vanished between reading and writing
-    const std::vector<std::string_view> lines = vorn::SplitLines(again);
-    vorn::Design r;
-    vorn::DesignBlocks blocks;
-    vorn::DesignReadError error;
-    if (!vorn::ParseDesignLines(lines, r, blocks, sink, {}, error))
-        std::abort();
-    if (r.Parts.size() != d.Parts.size() || r.Drivers.size() != d.Drivers.size() ||
-        r.Blocks.size() != d.Blocks.size() || r.Texts.size() != d.Texts.size() ||
-        r.Wires.size() != d.Wires.size() || r.Grounds.size() != d.Grounds.size() ||
-        r.ActiveBlocks.size() != d.ActiveBlocks.size())
-        std::abort();
+    CheckWrittenAgain(d);
     return 0;
 }

@@ -1,6 +1,7 @@
 // The Circuit Block expression evaluator on arbitrary bytes: the lines before the last define
 // variables (the first six at most, with values 1 to 6), the last line is evaluated. It never
 // crashes or runs away, and a failure always carries a message.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     p.ClearVariables();
     double pi = 0.0;
-    if (!p.Evaluate("pi", pi) || pi != M_PI)
+    if (!p.Evaluate("pi", pi) || pi != 3.14159265358979323846)
         std::abort();
     return 0;
 }

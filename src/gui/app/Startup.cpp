@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/FileServices.h"
 #include "app/SupportDir.h"
 #include "editor/Schem.h"
 #include "editor/SchemFileCommands.h"
@@ -35,6 +36,7 @@ int Startup(QApplication& app) {
     InstallExamples(supportDir, BundledExamplesDir());
 
     TSchem schem(supportDir, settings);
+    InstallFileServices(schem);
     schem.show();
     schem.ResetGraphWindows();
     schem.Settings().FirstTime = false;
