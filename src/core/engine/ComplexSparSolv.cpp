@@ -230,7 +230,7 @@ void ComplexSparSolv::ReleaseWorkArrays() noexcept {
     entryRow_.Release(registry_, kKeptArrayBytes);
     entryNext_.Release(registry_, kKeptArrayBytes);
     singles_.Release(registry_, kKeptArrayBytes);
-    rowHeap_.Release(registry_, kKeptArrayBytes);
+    rowBuckets_.Release(registry_, kKeptArrayBytes);
     scratch_.Release(registry_, kKeptArrayBytes);
     scratch2_.Release(registry_, kKeptArrayBytes);
 }
@@ -276,7 +276,7 @@ void ComplexSparSolv::TrimCache() noexcept {
     entryRow_.FreeStorage();
     entryNext_.FreeStorage();
     singles_.FreeStorage();
-    rowHeap_.FreeStorage();
+    rowBuckets_.FreeStorage();
     scratch_.FreeStorage();
     scratch2_.FreeStorage();
 }

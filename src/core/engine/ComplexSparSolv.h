@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/CpxMath.h"
+#include "engine/RowCountBuckets.h"
 #include "engine/SolverMemory.h"
 
 namespace vorn {
@@ -38,7 +39,7 @@ std::string_view SolverErrorMessage(int32_t code) noexcept;
 enum class SolverStrategy : uint8_t { Automatic, RowScan, ColumnIndex };
 
 /// Systems of at least this many equations use the column index under Automatic.
-inline constexpr int32_t ColumnIndexThreshold = 96;
+inline constexpr int32_t ColumnIndexThreshold = 48;
 
 /// One stored matrix or right-hand-side value of a row.
 struct SparElement {
@@ -150,7 +151,6 @@ private:
     bool SingletonPassesByIndex() noexcept;
     bool EliminateByIndex() noexcept;
     int32_t RemainingHolder(int32_t col) noexcept;
-    bool PushRowCount(int32_t row) noexcept;
 
     SolverAllocRegistry registry_;
     SolverError error_;
@@ -186,11 +186,10 @@ private:
     WorkArray<int32_t> entryRow_;  ///< row of each column-list entry
     WorkArray<int32_t> entryNext_; ///< next entry of the same column, -1 at the end
     WorkArray<int32_t> singles_;   ///< per row: entries in columns held by one row
-    WorkArray<uint64_t> rowHeap_;  ///< (count << 32 | row), a min-heap with stale entries
+    RowCountBuckets rowBuckets_;   ///< remaining rows by element count
     WorkArray<int32_t> scratch_;   ///< rows to eliminate / singleton candidates
     WorkArray<int32_t> scratch2_;
     size_t entryCount_ = 0;
-    size_t heapSize_ = 0;
 };
 
 /// The module-level solver the circuit solve uses (one system at a time, no reentrancy).

@@ -1,6 +1,6 @@
 // Column-index strategy of SolveSystem for large systems. It makes exactly the choices of the row
 // scan (same singleton pivots in the same pass order, same pivot rows with the same ties, rows
-// eliminated in list order) but finds them through per-column row lists and a heap of row counts
+// eliminated in list order) but finds them through per-column row lists and buckets of row counts
 // instead of walking every remaining row for each pivot.
 
 #include <algorithm>
@@ -26,10 +26,6 @@ void SortAscending(int32_t *a, size_t n) {
     }
 }
 
-uint64_t HeapKey(int32_t count, int32_t row) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(count)) << 32) | static_cast<uint32_t>(row);
-}
-
 } // namespace
 
 bool ComplexSparSolv::ReserveColumnEntries(size_t more) noexcept {
@@ -48,13 +44,11 @@ bool ComplexSparSolv::BuildColumnIndex() noexcept {
     for (int32_t r = 1; r <= n; ++r)
         entries += static_cast<size_t>(rc[r] - 1); // every row holds one right-hand side
     entryCount_ = 0;
-    heapSize_ = 0;
     const size_t capacity = entries + entries / 2 + n1;
     if (!colHead_.Acquire(registry_, "column heads", n1) ||
         !entryRow_.Acquire(registry_, "column rows", capacity) ||
         !entryNext_.Acquire(registry_, "column links", capacity) ||
         !singles_.Acquire(registry_, "singleton counts", n1) ||
-        !rowHeap_.Acquire(registry_, "row heap", 2 * n1) ||
         !scratch_.Acquire(registry_, "row scratch", n1) ||
         !scratch2_.Acquire(registry_, "row scratch", n1))
         return Fail(25, 0, 0);
@@ -149,15 +143,6 @@ bool ComplexSparSolv::SingletonPassesByIndex() noexcept {
     return true;
 }
 
-bool ComplexSparSolv::PushRowCount(int32_t row) noexcept {
-    if (heapSize_ == rowHeap_.size() && !rowHeap_.Grow(registry_, 2 * rowHeap_.size()))
-        return false;
-    uint64_t *heap = rowHeap_.data();
-    heap[heapSize_++] = HeapKey(rowCount_[static_cast<size_t>(row)], row);
-    std::push_heap(heap, heap + heapSize_, std::greater<uint64_t>());
-    return true;
-}
-
 bool ComplexSparSolv::EliminateByIndex() noexcept {
     const int32_t n = neq_;
     int32_t *cc = colCount_.data();
@@ -165,29 +150,17 @@ bool ComplexSparSolv::EliminateByIndex() noexcept {
     int32_t *link = link_.data();
     int32_t *order = pivotOrder_.data();
     int32_t *rows = scratch_.data();
-    const auto greater = std::greater<uint64_t>();
-    heapSize_ = 0;
+    if (!rowBuckets_.Start(registry_))
+        return Fail(25, pivots_, 0);
     for (int32_t r = 1; r <= n; ++r)
-        if (link[r] != -1)
-            rowHeap_[heapSize_++] = HeapKey(rc[r], r);
-    std::make_heap(rowHeap_.data(), rowHeap_.data() + heapSize_, greater);
+        if (link[r] != -1 && !rowBuckets_.Push(registry_, rc[r], r))
+            return Fail(25, pivots_, 0);
+    // A bucket entry is stale once its row is a pivot or has another count.
+    const auto live = [&](int32_t r, int32_t count) { return link[r] != -1 && rc[r] == count; };
 
     while (pivots_ < n) {
-        // The remaining row with the fewest elements, the lowest row number on ties; entries
-        // whose count has changed since they were pushed are stale and skipped.
-        int32_t best = 0;
-        while (heapSize_ > 0) {
-            uint64_t *heap = rowHeap_.data();
-            const uint64_t key = heap[0];
-            std::pop_heap(heap, heap + heapSize_, greater);
-            --heapSize_;
-            const int32_t r = static_cast<int32_t>(key & 0xffffffffu);
-            const int32_t count = static_cast<int32_t>(key >> 32);
-            if (link[r] != -1 && rc[r] == count) {
-                best = r;
-                break;
-            }
-        }
+        // The remaining row with the fewest elements, the lowest row number on ties.
+        const int32_t best = rowBuckets_.PopMin(live);
         if (best == 0)
             return Fail(26, 0, 0); // counts out of step; cannot happen after the scan
         SparElement *pivot = nullptr;
@@ -219,7 +192,7 @@ bool ComplexSparSolv::EliminateByIndex() noexcept {
             if (!ReserveColumnEntries(static_cast<size_t>(reserve)))
                 return Fail(25, pivots_, 0);
             EliminateRow(r, lp, pivot, best);
-            if (!PushRowCount(r))
+            if (!rowBuckets_.Push(registry_, rc[r], r))
                 return Fail(25, pivots_, 0);
         }
     }

@@ -64,7 +64,7 @@ void ComplexSparSolv::ReleaseEliminationArrays() noexcept {
     entryRow_.Release(registry_, kKeptArrayBytes);
     entryNext_.Release(registry_, kKeptArrayBytes);
     singles_.Release(registry_, kKeptArrayBytes);
-    rowHeap_.Release(registry_, kKeptArrayBytes);
+    rowBuckets_.Release(registry_, kKeptArrayBytes);
     scratch_.Release(registry_, kKeptArrayBytes);
     scratch2_.Release(registry_, kKeptArrayBytes);
 }

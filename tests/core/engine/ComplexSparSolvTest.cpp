@@ -621,6 +621,7 @@ struct Outcome {
     SolverError Error;
     std::vector<cd> X;
     int64_t Fill;
+    int64_t Peak;
 };
 
 Outcome SolveWith(SolverStrategy strategy, const TestSystem &sys) {
@@ -632,11 +633,13 @@ Outcome SolveWith(SolverStrategy strategy, const TestSystem &sys) {
     if (o.Ok)
         o.X = Solution(s, sys.N);
     o.Fill = s.FillIn();
+    o.Peak = s.PeakBytes();
     return o;
 }
 
 void ExpectSameOutcome(const Outcome &a, const Outcome &b) {
-    ASSERT_EQ(a.Ok, b.Ok);
+    ASSERT_EQ(a.Ok, b.Ok) << a.Error.Code << " " << a.Error.Arg1 << " vs " << b.Error.Code << " "
+                          << b.Error.Arg1;
     EXPECT_EQ(a.Error.Code, b.Error.Code);
     EXPECT_EQ(a.Error.Arg1, b.Error.Arg1);
     EXPECT_EQ(a.Error.Arg2, b.Error.Arg2);
@@ -655,6 +658,8 @@ void CheckAgainstDense(const TestSystem &sys, double tol) {
     const Outcome cols = SolveWith(SolverStrategy::ColumnIndex, sys);
     ASSERT_TRUE(rows.Ok) << rows.Error.Code << " " << rows.Error.Message;
     ExpectSameOutcome(rows, cols);
+    // The column index costs a few integers per element, not more.
+    EXPECT_LT(cols.Peak, 2 * rows.Peak + 4096);
     EXPECT_LT(BackwardError(sys, rows.X), 1e-11);
     EXPECT_LT(RelativeDifference(rows.X, ref), tol);
 }
@@ -662,7 +667,7 @@ void CheckAgainstDense(const TestSystem &sys, double tol) {
 } // namespace
 
 TEST(ComplexSparSolv, RandomSparseSystemsMatchDenseSolve) {
-    const int32_t sizes[] = {1, 2, 3, 4, 5, 7, 10, 16, 20, 33, 50, 64, 95, 96, 97, 128, 200, 300};
+    const int32_t sizes[] = {1, 2, 3, 4, 5, 7, 10, 16, 20, 33, 47, 48, 49, 64, 128, 200, 300};
     for (int32_t n : sizes)
         for (uint32_t seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE("n=" + std::to_string(n) + " seed=" + std::to_string(seed));
