@@ -129,9 +129,9 @@ private:
     void ReleaseWorkArrays() noexcept;
 
     // Steps of SolveSystem (SparSolveSteps.cpp); each returns false after recording a failure.
-    bool ScanStructure() noexcept;
-    bool ScaleRows() noexcept;
+    bool ScanAndScaleRows() noexcept;
     bool ScaleColumns() noexcept;
+    void ApplyColumnScales() noexcept;
     bool SingletonPassesByRowScan() noexcept;
     bool EliminateByRowScan() noexcept;
     bool BackSubstitute() noexcept;
@@ -161,6 +161,7 @@ private:
     bool solveCalled_ = false;
     bool solved_ = false;
     bool indexed_ = false;
+    bool columnsPlain_ = true; ///< column maxima were gathered as trustworthy squares
 
     // Element storage.
     std::vector<SparElement *> blocks_;      ///< blocks held by the current system

@@ -53,10 +53,24 @@ bool ComplexSparSolv::BuildColumnIndex() noexcept {
         !scratch2_.Acquire(registry_, "row scratch", n1))
         return Fail(25, 0, 0);
     std::fill_n(colHead_.data(), n1, -1);
-    // Rows entered from the last, so each column list starts in increasing row order.
-    for (int32_t r = n; r >= 1; --r)
-        for (const SparElement *e = rowHead_[static_cast<size_t>(r)]; e->Col <= n; e = e->Next)
+    // One pass applies the column scales, enters every element in its column's list and counts
+    // each row's entries in columns no other row holds. Rows are entered from the last, so
+    // each column list starts in increasing row order.
+    const double *scale = colScale_.data();
+    const int32_t *cc = colCount_.data();
+    int32_t *singles = singles_.data();
+    for (int32_t r = n; r >= 1; --r) {
+        int32_t s = 0;
+        for (SparElement *e = rowHead_[static_cast<size_t>(r)]; e->Col <= n; e = e->Next) {
+            const double f = scale[e->Col];
+            e->Value.re *= f;
+            e->Value.im *= f;
             AddColumnEntry(e->Col, r);
+            if (cc[e->Col] == 1)
+                ++s;
+        }
+        singles[r] = s;
+    }
     return true;
 }
 
@@ -86,15 +100,9 @@ bool ComplexSparSolv::SingletonPassesByIndex() noexcept {
     size_t aheadSize = 0;
     size_t behindSize = 0;
     const auto later = std::greater<int32_t>();
-    for (int32_t r = 1; r <= n; ++r) {
-        int32_t s = 0;
-        for (const SparElement *e = rowHead_[static_cast<size_t>(r)]; e->Col <= n; e = e->Next)
-            if (cc[e->Col] == 1)
-                ++s;
-        singles[r] = s;
-        if (s > 0)
+    for (int32_t r = 1; r <= n; ++r)
+        if (singles[r] > 0)
             ahead[aheadSize++] = r; // increasing order is already a min-heap
-    }
     bool found = false;
     int32_t position = 0;
     for (;;) {

@@ -39,12 +39,13 @@ bool ComplexSparSolv::SolveSystem() noexcept {
     indexed_ = strategy_ == SolverStrategy::ColumnIndex ||
                (strategy_ == SolverStrategy::Automatic && neq_ >= ColumnIndexThreshold);
 
-    if (!ScanStructure() || !ScaleRows() || !ScaleColumns())
+    if (!ScanAndScaleRows() || !ScaleColumns())
         return false;
     if (indexed_) {
         if (!BuildColumnIndex() || !SingletonPassesByIndex() || !EliminateByIndex())
             return false;
     } else {
+        ApplyColumnScales();
         if (!SingletonPassesByRowScan() || !EliminateByRowScan())
             return false;
     }
@@ -69,27 +70,70 @@ void ComplexSparSolv::ReleaseEliminationArrays() noexcept {
     scratch2_.Release(registry_, kKeptArrayBytes);
 }
 
-bool ComplexSparSolv::ScanStructure() noexcept {
+bool ComplexSparSolv::ScanAndScaleRows() noexcept {
+    // Steps 2 and 3 and the column maxima of step 4 in one walk over the rows, each row scaled
+    // while it is in cache. The failures keep their order: structure (rows in order, then
+    // columns, then rows without variables), then the first all-zero row, then a refused
+    // column-scale array.
     const int32_t n = neq_;
+    const size_t n1 = static_cast<size_t>(n) + 1;
     int32_t *cc = colCount_.data();
     int32_t *rc = rowCount_.data();
+    const bool gather = colScale_.Acquire(registry_, "column scales", n1);
+    double *scale = gather ? colScale_.data() : nullptr;
+    if (gather)
+        std::fill_n(scale, n1, 0.0);
+    bool columnsPlain = true;
+    int32_t zeroRow = 0;
     for (int32_t r = 1; r <= n; ++r) {
-        const SparElement *e = rowHead_[static_cast<size_t>(r)];
-        if (!e)
+        SparElement *head = rowHead_[static_cast<size_t>(r)];
+        if (!head)
             return Fail(16, r, 0);
         int32_t last = 0;
         int32_t count = 0;
-        for (; e; e = e->Next) {
+        double best = 0.0;
+        bool plain = true;
+        for (const SparElement *e = head; e; e = e->Next) {
             if (e->Col <= last)
                 return Fail(17, r, e->Col);
             last = e->Col;
             ++count;
-            if (last <= n)
+            if (last <= n) {
                 ++cc[last];
+                const double sq = SquaredMagnitude(e->Value, plain);
+                if (sq > best)
+                    best = sq;
+            }
         }
         rc[r] = count;
         if (last != n + 1)
             return Fail(18, last, 0);
+        double m;
+        if (plain) {
+            m = std::sqrt(best);
+        } else {
+            m = 0.0;
+            for (const SparElement *e = head; e->Col <= n; e = e->Next) {
+                const double v = Magnitude(e->Value);
+                if (v > m)
+                    m = v;
+            }
+        }
+        if (m == 0.0) {
+            if (zeroRow == 0)
+                zeroRow = r;
+            continue;
+        }
+        const double inv = 1.0 / m;
+        for (SparElement *e = head; e; e = e->Next) {
+            e->Value.re *= inv;
+            e->Value.im *= inv;
+            if (gather && e->Col <= n) {
+                const double sq = SquaredMagnitude(e->Value, columnsPlain);
+                if (sq > scale[e->Col])
+                    scale[e->Col] = sq;
+            }
+        }
     }
     for (int32_t c = 1; c <= n; ++c)
         if (cc[c] <= 0)
@@ -102,62 +146,22 @@ bool ComplexSparSolv::ScanStructure() noexcept {
     for (int32_t r = 1; r <= n; ++r)
         if (rc[r] <= 1)
             return Fail(20, r, 0);
-    return true;
-}
-
-bool ComplexSparSolv::ScaleRows() noexcept {
-    const int32_t n = neq_;
-    for (int32_t r = 1; r <= n; ++r) {
-        SparElement *head = rowHead_[static_cast<size_t>(r)];
-        // Every row ends with its right-hand side (column n+1), so walks stop at it.
-        double best = 0.0;
-        bool plain = true;
-        for (const SparElement *e = head; e->Col <= n; e = e->Next) {
-            const double s = SquaredMagnitude(e->Value, plain);
-            if (s > best)
-                best = s;
-        }
-        double m;
-        if (plain) {
-            m = std::sqrt(best);
-        } else {
-            m = 0.0;
-            for (const SparElement *e = head; e->Col <= n; e = e->Next) {
-                const double v = Magnitude(e->Value);
-                if (v > m)
-                    m = v;
-            }
-        }
-        if (m == 0.0)
-            return Fail(21, r, 0);
-        const double inv = 1.0 / m;
-        for (SparElement *e = head; e; e = e->Next) {
-            e->Value.re *= inv;
-            e->Value.im *= inv;
-        }
-    }
+    if (zeroRow != 0)
+        return Fail(21, zeroRow, 0);
+    if (!gather)
+        return Fail(25, 0, 0);
+    columnsPlain_ = columnsPlain;
     return true;
 }
 
 bool ComplexSparSolv::ScaleColumns() noexcept {
     const int32_t n = neq_;
-    const size_t n1 = static_cast<size_t>(n) + 1;
-    if (!colScale_.Acquire(registry_, "column scales", n1))
-        return Fail(25, 0, 0);
     double *scale = colScale_.data();
-    std::fill_n(scale, n1, 0.0);
-    bool plain = true;
-    for (int32_t r = 1; r <= n; ++r)
-        for (const SparElement *e = rowHead_[static_cast<size_t>(r)]; e->Col <= n; e = e->Next) {
-            const double s = SquaredMagnitude(e->Value, plain);
-            if (s > scale[e->Col])
-                scale[e->Col] = s;
-        }
-    if (plain) {
+    if (columnsPlain_) {
         for (int32_t c = 1; c <= n; ++c)
             scale[c] = std::sqrt(scale[c]);
     } else {
-        std::fill_n(scale, n1, 0.0);
+        std::fill_n(scale, static_cast<size_t>(n) + 1, 0.0);
         for (int32_t r = 1; r <= n; ++r)
             for (const SparElement *e = rowHead_[static_cast<size_t>(r)]; e->Col <= n;
                  e = e->Next) {
@@ -171,13 +175,18 @@ bool ComplexSparSolv::ScaleColumns() noexcept {
             return Fail(22, c, 0);
         scale[c] = 1.0 / scale[c];
     }
+    return true;
+}
+
+void ComplexSparSolv::ApplyColumnScales() noexcept {
+    const int32_t n = neq_;
+    const double *scale = colScale_.data();
     for (int32_t r = 1; r <= n; ++r)
         for (SparElement *e = rowHead_[static_cast<size_t>(r)]; e->Col <= n; e = e->Next) {
             const double f = scale[e->Col];
             e->Value.re *= f;
             e->Value.im *= f;
         }
-    return true;
 }
 
 bool ComplexSparSolv::SingletonPassesByRowScan() noexcept {

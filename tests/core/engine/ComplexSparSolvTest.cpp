@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -317,6 +318,28 @@ const ErrorCase kErrorCases[] = {
          return s.SolveSystem();
      },
      25, "Out of Space", 0, 0},
+    {"EmptyRowBeforeAllZeroRow",
+     [](ComplexSparSolv &s) {
+         return Build(s, 2, {{1, 1, 1.0}, {1, 1, -1.0}, {1, 0, 1.0}}) && s.SolveSystem();
+     },
+     16, "Empty Row", 2, 0},
+    {"AllZeroRowBeforeRefusedScales",
+     [](ComplexSparSolv &s) {
+         if (!Build(s, 2, {{1, 1, 1.0}, {1, 0, 1.0}, {2, 2, 1.0}, {2, 2, -1.0}, {2, 0, 1.0}}))
+             return true;
+         // Room for the four integer arrays (row tails freed) but not for the column scales.
+         LimitGuard g(s.BytesInUse() - 3 * kPtr + 4 * 3 * 4 + 3 * 8 - 1);
+         return s.SolveSystem();
+     },
+     21, "All-Zero Row", 2, 0},
+    {"ColumnScalesRefused",
+     [](ComplexSparSolv &s) {
+         if (!Build(s, 2, {{1, 1, 1.0}, {1, 0, 1.0}, {2, 2, 1.0}, {2, 0, 1.0}}))
+             return true;
+         LimitGuard g(s.BytesInUse() - 3 * kPtr + 4 * 3 * 4 + 3 * 8 - 1);
+         return s.SolveSystem();
+     },
+     25, "Out of Space", 0, 0},
     {"StructurallySingular",
      [](ComplexSparSolv &s) {
          // Rows 1..3 only hold columns 1 and 2.
@@ -477,13 +500,18 @@ TEST(ComplexSparSolv, RandomCallSequencesNeverBreakTheSolver) {
         std::mt19937 rng(seed);
         ComplexSparSolv s;
         s.SetStrategy(seed % 2 ? SolverStrategy::RowScan : SolverStrategy::ColumnIndex);
-        std::uniform_int_distribution<int32_t> op(0, 99), idx(-3, 12);
+        std::uniform_int_distribution<int32_t> op(0, 99), small(-3, 12);
+        // Mostly small indices, now and then the ends of the integer range.
+        auto idx = [&](std::mt19937 &g) {
+            const uint32_t pick = g() % 40;
+            return pick == 0 ? INT32_MIN : pick == 1 ? INT32_MAX : small(g);
+        };
         for (int step = 0; step < 4000; ++step) {
             const int32_t k = op(rng);
             bool ok = true;
             if (k < 4) {
-                const int32_t sizes[] = {-1, 0, 1, 3, 9, 45001};
-                ok = s.InitStruc(sizes[rng() % 6]);
+                const int32_t sizes[] = {INT32_MIN, -1, 0, 1, 3, 9, 45001, INT32_MAX};
+                ok = s.InitStruc(sizes[rng() % 8]);
             } else if (k < 55) {
                 ok = s.AddMatrixEntry(idx(rng), idx(rng),
                                       rng() % 8 ? Cpx{double(idx(rng)), 1.0} : Cpx{});
