@@ -4,7 +4,10 @@
 // record; nothing throws, and calls in any order with any indices are safe.
 //
 // One system: InitStruc -> AddMatrixEntry / AddRhsEntry ... -> SolveSystem -> GetSolution ...
-// (or GetSolverError) -> ReleaseSolver.
+// (or GetSolverError) -> ReleaseSolver. A released solver keeps its element blocks and working
+// arrays (up to a few MB) for the next system, so the circuit solve's 769 systems per
+// recalculation make no heap calls after the first; the registry counts that storage only while
+// a system holds it.
 #pragma once
 
 #include <cstdint>
@@ -108,6 +111,9 @@ private:
     bool RepeatInitFailure() noexcept;
     bool AddEntry(int32_t row, int32_t col, const Cpx &value) noexcept;
     bool AllocateBlock() noexcept;
+    /// A free element: one given back during elimination if any, else the next unused one of
+    /// the newest block (blocks are handed out in address order without threading all 2730
+    /// elements up front). Callers make sure one is free.
     SparElement *TakeElement() noexcept {
         SparElement *e = freeHead_;
         if (e) {

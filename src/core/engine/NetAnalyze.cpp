@@ -176,6 +176,12 @@ void NetAnalyzer::NumberGrounds() {
     Design &d = *d_;
     for (size_t g = 0; g < d.Grounds.size(); ++g) {
         const TPoint pos = d.Grounds[g]->Pos;
+        // A second ground on the same point would repeat the first one's work, all with node 0.
+        const uint64_t key = TNSarray::Key(pos);
+        const auto first = std::lower_bound(groundsByPoint_.begin(), groundsByPoint_.end(),
+                                            std::make_pair(key, INT32_MIN));
+        if (first->second != static_cast<int32_t>(g))
+            continue;
         const auto [lo, hi] = TerminalsAt(pos);
         for (size_t i = lo; i < hi; ++i) {
             const Terminal &t = terms_[static_cast<size_t>(termsByPoint_[i].second)];

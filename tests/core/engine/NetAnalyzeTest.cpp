@@ -426,7 +426,16 @@ TEST(NetAnalyze, ThousandsOfOverlappingWires) {
         Part(d, {i + 1, 0}, {i + 1, 10});
     for (int i = 0; i < 5000; ++i)
         d.CreateWire({6000, 10}, {0, 10});
+    // And 3000 grounds on one point that 3000 driver pins share.
+    for (int i = 0; i < 3000; ++i) {
+        Ground(d, {6000, 10});
+        Driver(d, {6000, 0}, {6000, 10});
+    }
     EXPECT_EQ(AssembleNetwork(d), 2);
+    for (const auto &r : d.Drivers) {
+        ASSERT_EQ(r->Node1, 1);
+        ASSERT_EQ(r->Node2, 0);
+    }
     for (const auto &p : d.Parts) {
         ASSERT_EQ(p->Node1, 1);
         ASSERT_EQ(p->Node2, 0);
