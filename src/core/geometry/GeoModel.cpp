@@ -67,15 +67,28 @@ double PistonDirectivity(double x) {
     return 2.0 * J1Large(ax) / ax;
 }
 
-Cpx PathFactor(double d, double a, double b, double D, double f) {
+namespace {
+
+/// |sin θ| of the direction with projected angles a and b.
+double OffAxisSine(double a, double b) {
+    return std::fabs(std::sin(ProjectedToPolar(a, b) * RadPerDeg));
+}
+
+/// PathFactor with the direction given by s = |sin θ|.
+Cpx PathFactorForSine(double d, double s, double D, double f) {
     if (d == 0.0)
         return Cpx{1.0, 0.0};
     const double k = TwoPi * f / SpeedOfSound;
-    const double s = std::fabs(std::sin(ProjectedToPolar(a, b) * RadPerDeg));
     const double p = s < 1e-10 ? 1.0 : PistonDirectivity(s * k * D / 2.0);
     const double mag = (ReferenceDistance / d) * p;
     const double phase = -k * (d - ReferenceDistance);
     return Cpx{mag * std::cos(phase), mag * std::sin(phase)};
+}
+
+} // namespace
+
+Cpx PathFactor(double d, double a, double b, double D, double f) {
+    return PathFactorForSine(d, OffAxisSine(a, b), D, f);
 }
 
 SphericalAngles ModelDirection(const TDriver& drv) {
@@ -94,11 +107,16 @@ void ComputeGeoOutput(TDriver& drv, const TBaffle& baffle, const TGeometryState&
     const SphericalAngles dir = ModelDirection(drv);
     const double micShift = geometry.MicDistance - ReferenceDistance;
 
+    // The direct path keeps its direction over the grid (PathFactor(d, B, A, D, f)).
+    const double directSine = OffAxisSine(drv.ModelAngleB, drv.ModelAngleA);
+
     bool surfaceOn[4];
     bool surfaceResponse[4];
+    bool anySurface = false;
     for (int s = 0; s < 4; ++s) {
         surfaceOn[s] = !geometry.SuppressReflections && baffle.*Surfaces[s].On;
         surfaceResponse[s] = SurfaceHasResponse(baffle, Surfaces[s].Surface, count);
+        anySurface = anySurface || surfaceOn[s];
     }
 
     for (size_t n = 0; n < count; ++n) {
@@ -108,15 +126,20 @@ void ComputeGeoOutput(TDriver& drv, const TBaffle& baffle, const TGeometryState&
         Cpx out{};
         if (!geometry.SuppressDirect) {
             out = fromSet ? OffAxisResponse(drv, idx, drv.ModelDistance, dir.Theta, dir.Phi)
-                          : CpxMul(source, PathFactor(drv.ModelDistance, drv.ModelAngleB,
-                                                      drv.ModelAngleA, drv.Diameter, f));
+                          : CpxMul(source, PathFactorForSine(drv.ModelDistance, directSine,
+                                                             drv.Diameter, f));
         }
+        // Every surface's path is the same unplaced one: one term serves them all.
+        Cpx reflected{};
+        if (anySurface)
+            reflected =
+                fromSet
+                    ? OffAxisResponse(drv, idx, EmptyPathDistance, 0.0, 0.0)
+                    : CpxMul(source, PathFactorForSine(EmptyPathDistance, 0.0, drv.Diameter, f));
         for (int s = 0; s < 4; ++s) {
             if (!surfaceOn[s])
                 continue;
-            Cpx term =
-                fromSet ? OffAxisResponse(drv, idx, EmptyPathDistance, 0.0, 0.0)
-                        : CpxMul(source, PathFactor(EmptyPathDistance, 0.0, 0.0, drv.Diameter, f));
+            Cpx term = reflected;
             if (surfaceResponse[s]) {
                 const int sf = Surfaces[s].Surface;
                 term = CpxMul(term, Cpx{baffle.ReflRe[sf][n], baffle.ReflIm[sf][n]});

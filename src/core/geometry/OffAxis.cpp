@@ -95,7 +95,8 @@ int AxisFlag(double az) {
     return az == 0.0 ? cvAt0 : az == 90.0 ? cvAt90 : az == 180.0 ? cvAt180 : cvAt270;
 }
 
-/// Mirror images of an azimuth: about the 90/270 line, about the 0/180 line, through the axis.
+/// Mirror images of an azimuth: about the 90/270 line, about the 0/180 line, and the point
+/// image (turned by 180 degrees).
 double MirrorLeftRight(double az) {
     return az <= 180.0 ? 180.0 - az : 540.0 - az;
 }
@@ -121,7 +122,7 @@ void SetCoverage(OffAxisSet& set) {
 }
 
 /// Fills quadrants and axes without measured planes with mirror copies of measured ones:
-/// preferably the left-right image, then the up-down image, then the image through the axis.
+/// preferably the left-right image, then the up-down image, then the point image.
 /// Copies only ever go where nothing was measured.
 void AddMirrorPlanes(OffAxisSet& set) {
     const std::vector<OffAxisPlane> measured = set.Planes;
