@@ -6,7 +6,7 @@
 #include "files/DesignReader.h"
 #include "files/EmbeddedData.h"
 #include "files/LineText.h"
-#include "files/OffAxisOnLoad.h"
+#include "geometry/OffAxis.h"
 #include "model/BlockEdit.h"
 
 namespace vorn {
@@ -75,8 +75,8 @@ bool ReadDesignText(std::string_view text, const std::string& designPath, Design
         UnpackDriverData(*d.Drivers[i], blocks.Drivers[i], lines, folder, d.FreqGrid, sink);
     UnpackSurfaceData(d.Baffle, blocks.Surfaces, lines, folder, d.FreqGrid, sink);
     RebuildMembership(d);
-    AssignOffAxisSetsOnLoad(d, sink);
     for (auto& v : d.Drivers) {
+        ApplyOffAxisAfterDesignLoad(*v, sink);
         v->ResponseRe.assign(d.FreqGrid.size(), 0.0);
         v->ResponseIm.assign(d.FreqGrid.size(), 0.0);
     }

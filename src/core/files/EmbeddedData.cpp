@@ -8,6 +8,7 @@
 #include "base/TextFileIo.h"
 #include "dsp/DerivedPhase.h"
 #include "dsp/DriverLoaders.h"
+#include "geometry/SurfaceResponse.h"
 
 namespace vorn {
 
@@ -371,9 +372,7 @@ void UnpackSurfaceData(TBaffle& baffle, const SurfaceBlocks& blocks,
         if (file.empty())
             continue;
         WriteNamedData(dataFolder, file, lines, *blocks[s]);
-        file = ResolveExisting(file);
-        if (!LoadSurfaceFrd(file, grid, baffle.ReflRe[s], baffle.ReflIm[s], sink))
-            file.clear();
+        LoadSurfaceResponse(baffle, s, ResolveExisting(file), grid, sink);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "dsp/DriverLoaders.h"
 #include "files/DesignFile.h"
 #include "files/EmbeddedData.h"
+#include "geometry/OffAxis.h"
 #include "model/BlockEdit.h"
 
 namespace vorn::test {
@@ -238,6 +239,9 @@ TEST(DesignFile, TwoDriversSharingFilesEmbedThemOnce) {
     EXPECT_EQ(r.Drivers[1]->FrdFile, folder + "Mid100.frd");
     EXPECT_EQ(r.Drivers[0]->FrdRe, r.Drivers[1]->FrdRe);
     EXPECT_EQ(r.Drivers[0]->ZmaAdmRe, r.Drivers[1]->ZmaAdmRe);
+    // A lone FRD file is a set without off-axis data.
+    EXPECT_FALSE(OffAxisSetHasOffAxis(r.Drivers[0]->OffAxisIndex));
+    EXPECT_FALSE(r.Drivers[0]->OffAxisFromFile);
     // The second driver's ZMA name differs in letter case; it finds the unpacked copy.
     EXPECT_EQ(r.Drivers[1]->ZmaFile, folder + "Mid100.zma");
     EXPECT_TRUE(sink.Messages.empty());
@@ -254,6 +258,7 @@ TEST(DesignFile, OffAxisMembersAreEmbeddedInEnumerationOrder) {
     s.Write("set/Woofer165@60H.txt", "not an frd");
     Design d;
     d.CreateDriver().FrdFile = s.Path("set/Woofer165.frd");
+    d.Drivers[0]->OffAxisFromFile = true;
     // A driver of the same set adds nothing: its files are all embedded already.
     d.CreateDriver().FrdFile = s.Path("set/Woofer165@15H.frd");
     const std::string text = TextOf(d);
@@ -279,6 +284,12 @@ TEST(DesignFile, OffAxisMembersAreEmbeddedInEnumerationOrder) {
     EXPECT_FALSE(fs::exists(folder + "Tweeter25.frd"));
     EXPECT_EQ(r.Drivers[1]->FrdFile, folder + "Woofer165@15H.frd");
     EXPECT_NE(r.Drivers[1]->FrdRe[300], 10000.0);
+    // Both drivers find the set unpacked beside the design, with its off-axis members.
+    EXPECT_GE(r.Drivers[0]->OffAxisIndex, 0);
+    EXPECT_EQ(r.Drivers[1]->OffAxisIndex, r.Drivers[0]->OffAxisIndex);
+    EXPECT_TRUE(OffAxisSetHasOffAxis(r.Drivers[0]->OffAxisIndex));
+    EXPECT_TRUE(r.Drivers[0]->OffAxisFromFile);
+    EXPECT_TRUE(DriverUsesOffAxisSet(*r.Drivers[0]));
 }
 
 TEST(DesignFile, MovedDesignUnpacksBesideItsNewPlace) {
