@@ -1,6 +1,7 @@
 #include "engine/Responses.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dsp/FrdZma.h"
 #include "dsp/MinPhase.h"
@@ -127,7 +128,15 @@ void TotalResponse(Design& d) {
             Cpx z = drv->GeoOutput[k];
             if (drv->AcouRe.size() == n && drv->AcouIm.size() == n)
                 z = CpxMul(z, Cpx{drv->AcouRe[k], drv->AcouIm[k]});
-            z = CpxDelay(z, drv->Gain * level, d.OverallDelay + drv->Delay, grid[k]);
+            // Gain and level scale, the delays rotate by -360*t*f degrees (no polar round trip,
+            // so outputs in exact antiphase still cancel exactly).
+            const double g = drv->Gain * level;
+            z = Cpx{z.re * g, z.im * g};
+            const double t = d.OverallDelay + drv->Delay;
+            if (t != 0.0) {
+                const double a = -TwoPi * t * grid[k];
+                z = CpxMul(z, Cpx{std::cos(a), std::sin(a)});
+            }
             sum = CpxAdd(sum, z);
         }
         const Polar p = CpxToPolar(sum);

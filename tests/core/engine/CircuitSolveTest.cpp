@@ -321,3 +321,33 @@ TEST(CircuitSolve, EmptyDesignAndDirtyFlags) {
     EXPECT_FALSE(c.D.CircuitDirty);
     EXPECT_TRUE(c.Sink.Messages.empty());
 }
+
+TEST(CircuitSolve, CircuitBlocksAreEvaluatedBeforeTheSolve) {
+    Circuit c;
+    TPart& r = c.R(1, 0, 10.0);
+    auto block = std::make_unique<TSubCkt>();
+    block->VarName[2] = "Rv";
+    block->VarValue[2] = 8.0;
+    block->Parts.push_back(&r);
+    r.SubcktIndex = 0;
+    r.Equation1 = "Rv * 2";
+    c.D.Blocks.push_back(std::move(block));
+    CurveRequest& z = c.Curve(pkImpedance, "System");
+    ASSERT_TRUE(c.Solve());
+    EXPECT_NEAR(MagAt(z, 50), 16.2, 1e-9) << "16 snapped to E48";
+    EXPECT_FALSE(c.D.Blocks[0]->NeedsEval);
+
+    // A failing member expression ends the recalculation: its message is shown, the curves
+    // keep their points, and the next recalculation tries again.
+    r.Equation1 = "Rv * nope";
+    EXPECT_FALSE(c.Solve());
+    EXPECT_TRUE(LastSolveStatus().BlockFailed);
+    ASSERT_EQ(c.Sink.Messages.size(), 1u);
+    EXPECT_EQ(c.Sink.Messages[0], "Variable nope is not found.");
+    EXPECT_TRUE(c.D.Blocks[0]->NeedsEval);
+    EXPECT_TRUE(c.D.CircuitDirty);
+    EXPECT_EQ(z.Mag.size(), c.D.FreqGrid.size());
+    r.Equation1 = "Rv";
+    ASSERT_TRUE(c.Solve());
+    EXPECT_NEAR(MagAt(z, 50), 7.87, 1e-9) << "8 snapped to E48";
+}
