@@ -8,7 +8,6 @@
 #include <QCursor>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -19,6 +18,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "EditBox.h"
+#include "EditSource.h"
+#include "EditSubV.h"
+#include "EditText.h"
 #include "GraphWindow.h"
 #include "SchemEditor.h"
 #include "SchemFileCommands.h"
@@ -107,6 +110,12 @@ TSchem::TSchem(const QString& supportDir, const VornSettings& settings, QWidget*
     editor_ = std::make_unique<SchemEditor>(*this, *sheet_);
     sheet_->SetEditor(editor_.get());
     files_ = std::make_unique<SchemFileCommands>(*this);
+    // The tuning dialogs are made once and shown again as needed.
+    editForm_ = new TEditForm(*this, this);
+    editForm_->SetSheetFont(QApplication::font());
+    srcForm_ = new TEditSrcForm(*this, this);
+    subVForm_ = new TEditSubVform(*this, this);
+    textForm_ = new TEditTextForm(*this, render_, this);
 
     RateSensTimer.setInterval(200);
     RateSensTimer.setSingleShot(true);
@@ -335,11 +344,21 @@ void TSchem::RedrawSheet() {
     sheet_->update();
 }
 
-void TSchem::TuningDialogOpened(QObject*) {
+void TSchem::TuningDialogOpened(QObject* dialog) {
+    openDialog_ = dialog;
+    // At most one tuning dialog shows; the others report their closing, which is not the end
+    // of this tuning.
+    for (QWidget* w : {static_cast<QWidget*>(editForm_), static_cast<QWidget*>(srcForm_),
+                       static_cast<QWidget*>(subVForm_)})
+        if (w != dialog && w->isVisible())
+            w->hide();
     editor_->TuningOpened();
 }
 
-void TSchem::TuningDialogClosed(QObject*) {
+void TSchem::TuningDialogClosed(QObject* dialog) {
+    if (dialog != openDialog_)
+        return;
+    openDialog_ = nullptr;
     editor_->TuningClosed();
 }
 
@@ -559,24 +578,66 @@ void TSchem::ChangeModeClick() {
 // Editor support
 
 void TSchem::OpenTuningDialog(const ObjectRef& object, bool partSearch) {
-    if (services_.OpenTuningDialog)
-        services_.OpenTuningDialog(*this, object, partSearch);
+    Design& d = *design_;
+    const int i = object.Index;
+    if (IsPartKind(object.Kind)) {
+        if (i < 0 || i >= static_cast<int>(d.Parts.size()))
+            return;
+        if (services_.CloseTuningDialogs)
+            services_.CloseTuningDialogs();
+        editForm_->Open(*d.Parts[i]);
+        if (partSearch)
+            editForm_->BitBtn1Click();
+        return;
+    }
+    switch (object.Kind) {
+    case okSource:
+        if (!d.Source.Placed)
+            return;
+        if (services_.CloseTuningDialogs)
+            services_.CloseTuningDialogs();
+        srcForm_->Open();
+        break;
+    case okBlock:
+        if (i < 0 || i >= static_cast<int>(d.Blocks.size()))
+            return;
+        if (services_.CloseTuningDialogs)
+            services_.CloseTuningDialogs();
+        subVForm_->Open(*d.Blocks[i]);
+        break;
+    case okLabel:
+        if (i < 0 || i >= static_cast<int>(d.Texts.size()))
+            return;
+        textForm_->Execute(*d.Texts[i]);
+        break;
+    case okDriver:
+    case okActive:
+        if (services_.OpenTuningDialog) {
+            CloseTuningDialogs();
+            services_.OpenTuningDialog(*this, object);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TSchem::CloseTuningDialogs() {
+    for (QWidget* w : {static_cast<QWidget*>(editForm_), static_cast<QWidget*>(srcForm_),
+                       static_cast<QWidget*>(subVForm_)})
+        if (w->isVisible())
+            w->hide();
+    if (services_.CloseTuningDialogs)
+        services_.CloseTuningDialogs();
 }
 
 bool TSchem::AskLabel(TStext& label) {
-    if (services_.EditLabel)
-        return services_.EditLabel(this, label);
-    QInputDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Text Entry"));
-    dialog.setLabelText(QStringLiteral("Text"));
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setTextValue(QString::fromStdString(label.Text));
-    if (CurrentModalRunner().ExecDialog(dialog) != QDialog::Accepted)
+    const TStext entered = textForm_->ExecuteNew();
+    if (QString::fromStdString(entered.Text).trimmed().isEmpty())
         return false;
-    const QString text = dialog.textValue();
-    if (text.trimmed().isEmpty())
-        return false;
-    label.Text = text.toStdString();
+    label.Text = entered.Text;
+    label.FontSize = entered.FontSize;
+    label.Color = entered.Color;
     return true;
 }
 

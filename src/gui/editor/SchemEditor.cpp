@@ -13,6 +13,7 @@
 #include "SchemSheet.h"
 #include "SchemStyle.h"
 #include "SchemView.h"
+#include "dsp/DriverLoaders.h"
 #include "model/BlockEdit.h"
 #include "model/EditOps.h"
 #include "model/GroupEdit.h"
@@ -505,8 +506,9 @@ void SchemEditor::PlaceNewObject(TPoint g) {
     }
     case okDriver: {
         TDriver& drv = d.CreateDriver();
-        if (schem_.Services().PrepareNewDriver)
-            schem_.Services().PrepareNewDriver(drv, d.FreqGrid);
+        // No data loaded yet: a flat response and 8 ohm until the driver dialog loads files.
+        SetDefaultResponse(drv, d.FreqGrid);
+        SetDefaultImpedance(drv, d.FreqGrid);
         d.SetPosition(drv, g);
         created = {okDriver, static_cast<int>(d.Drivers.size()) - 1};
         break;
@@ -701,8 +703,7 @@ void SchemEditor::LeaveToIdle() {
 
 void SchemEditor::SelectClick() {
     ClearSelection(D());
-    if (schem_.Services().CloseTuningDialogs)
-        schem_.Services().CloseTuningDialogs();
+    schem_.CloseTuningDialogs();
     tuned_ = {};
     Tool = okNone;
     SelIndex = -1;
@@ -821,8 +822,7 @@ void SchemEditor::RotateCmd(const ObjectRef& ref) {
 void SchemEditor::DeleteCmd(const ObjectRef& ref) {
     if (ref.Kind == okSource || ref.IsNone())
         return;
-    if (schem_.Services().CloseTuningDialogs)
-        schem_.Services().CloseTuningDialogs();
+    schem_.CloseTuningDialogs();
     tuned_ = {};
     hover_ = {};
     if (DeleteObject(D(), ref)) {
@@ -874,8 +874,7 @@ void SchemEditor::MuteCmd(const ObjectRef& ref) {
 void SchemEditor::DissolveCmd(const ObjectRef& ref) {
     if (ref.Kind != okBlock)
         return;
-    if (schem_.Services().CloseTuningDialogs)
-        schem_.Services().CloseTuningDialogs();
+    schem_.CloseTuningDialogs();
     if (DissolveBlock(D(), ref.Index)) {
         LeaveToIdle();
         schem_.SolveItClick();
@@ -888,16 +887,8 @@ void SchemEditor::TuneCmd(const ObjectRef& ref, bool partSearch) {
     Tool = ref.Kind;
     SelIndex = ref.Index;
     if (ref.Kind == okLabel) {
-        if (ref.Index < 0 || ref.Index >= static_cast<int>(D().Texts.size()))
-            return;
-        TStext& t = *D().Texts[ref.Index];
-        TStext edited = t;
-        if (schem_.AskLabel(edited)) {
-            t.Text = edited.Text;
-            t.FontSize = edited.FontSize;
-            t.Color = edited.Color;
-            MoveLabel(D(), t, t.Pos, schem_.LabelSizer());
-        }
+        // The label dialog is modal: the editor is idle again when it returns.
+        schem_.OpenTuningDialog(ref, false);
         LeaveToIdle();
         return;
     }
@@ -955,8 +946,7 @@ void SchemEditor::CopyPasteGroupCmd() {
 }
 
 void SchemEditor::DeleteGroupCmd() {
-    if (schem_.Services().CloseTuningDialogs)
-        schem_.Services().CloseTuningDialogs();
+    schem_.CloseTuningDialogs();
     DeleteSelected(D());
     ClearSelection(D());
     hover_ = {};
