@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "EditBox.h"
 #include "EditSource.h"
 #include "EditSubV.h"
@@ -33,6 +35,7 @@
 #include "app/OptionsForm.h"
 #include "controls/ModalRunner.h"
 #include "model/BlockEdit.h"
+#include "model/EditOps.h"
 #include "model/GroupEdit.h"
 
 namespace vorn {
@@ -577,9 +580,43 @@ void TSchem::ChangeModeClick() {
 // ---------------------------------------------------------------------------------------------
 // Editor support
 
+namespace {
+
+/// Puts a tuning dialog beside the object it tunes (below and right of it, or wherever the
+/// screen leaves room), so it covers neither the object nor its labels.
+void PlaceBeside(QWidget* dialog, QPoint objectGlobal, int zoom) {
+    const QScreen* screen = QGuiApplication::screenAt(objectGlobal);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = dialog->isVisible() ? dialog->frameGeometry().size()
+                                           : dialog->sizeHint().expandedTo(dialog->size());
+    const int gap = 4 * zoom;
+    QPoint at = objectGlobal + QPoint(gap, gap);
+    if (at.x() + size.width() > area.right())
+        at.setX(objectGlobal.x() - gap - size.width());
+    if (at.y() + size.height() > area.bottom())
+        at.setY(objectGlobal.y() - gap - size.height());
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    dialog->move(at);
+}
+
+} // namespace
+
 void TSchem::OpenTuningDialog(const ObjectRef& object, bool partSearch) {
     Design& d = *design_;
     const int i = object.Index;
+    if (const std::optional<TPoint> pos = ObjectPosition(d, object)) {
+        QWidget* dialog = IsPartKind(object.Kind)   ? static_cast<QWidget*>(editForm_)
+                          : object.Kind == okSource ? static_cast<QWidget*>(srcForm_)
+                          : object.Kind == okBlock  ? static_cast<QWidget*>(subVForm_)
+                                                    : nullptr;
+        if (dialog)
+            PlaceBeside(dialog, GridToGlobal(pos->X, pos->Y), d.Zoom);
+    }
     if (IsPartKind(object.Kind)) {
         if (i < 0 || i >= static_cast<int>(d.Parts.size()))
             return;
