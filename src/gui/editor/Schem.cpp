@@ -147,6 +147,9 @@ TSchem::~TSchem() {
     closing_ = true;
     RateSensTimer.stop();
     PlotForms.clear();
+    // Dialogs still showing report their closing while the editor exists.
+    CloseTuningDialogs();
+    openDialog_ = nullptr;
     // The editor refers to the sheet, which the window's children own; the sheet must not
     // reach the editor once it is gone.
     sheet_->SetEditor(nullptr);
@@ -359,7 +362,7 @@ void TSchem::TuningDialogOpened(QObject* dialog) {
 }
 
 void TSchem::TuningDialogClosed(QObject* dialog) {
-    if (dialog != openDialog_)
+    if (dialog != openDialog_ || !editor_)
         return;
     openDialog_ = nullptr;
     editor_->TuningClosed();

@@ -127,8 +127,12 @@ TEST_F(SchemEditorTest, DeleteKeysSpareTheSourceAndBlocks) {
 
 TEST_F(SchemEditorTest, WiresStartOnTerminalsAndMergeWithOverlappingWires) {
     AddPart(ptResistor, {100, 50}); // pins (97, 50), (103, 50)
-    // Drag from the right pin; the far end follows the larger displacement.
+    Move({101, 50});
+    EXPECT_EQ(Sheet()->cursor().shape(), Qt::ArrowCursor);
+    // Over a terminal the pointer turns into the drawn "Wire" cursor.
     Move({103, 50});
+    EXPECT_EQ(Sheet()->cursor().shape(), Qt::BitmapCursor);
+    // Drag from the right pin; the far end follows the larger displacement.
     Press({103, 50});
     EXPECT_EQ(Ed().Mode, emDrawingWire);
     Move({115, 52});
@@ -520,6 +524,7 @@ TEST_F(SchemEditorTest, ZoomToolStepsAroundThePointer) {
         RightClick({130, 56});
     }
     ASSERT_EQ(Ed().Mode, emZoomTool);
+    EXPECT_EQ(Sheet()->cursor().shape(), Qt::BitmapCursor); // the drawn "Zoom" cursor
     Move({110, 60});
     Wheel({110, 60}, 120);
     EXPECT_EQ(D().Zoom, 12);
@@ -534,6 +539,7 @@ TEST_F(SchemEditorTest, ZoomToolStepsAroundThePointer) {
     EXPECT_EQ(D().Zoom, 10);
     Key(Qt::Key_Escape);
     EXPECT_EQ(Ed().Mode, emIdle);
+    EXPECT_EQ(Sheet()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(SchemEditorTest, InsertedBlockFollowsThePointerAndOpensItsDialog) {

@@ -477,3 +477,16 @@ TEST(SchemFirstShow, TakesTheLeftHalfOfTheScreen) {
     EXPECT_EQ(schem.Zoom(), 10);
     EXPECT_EQ(schem.Editor().Mode, emIdle);
 }
+
+TEST(SchemLifetime, ClosesWithATuningDialogOpen) {
+    QTemporaryDir dir;
+    auto schem = std::make_unique<TSchem>(dir.path() + QLatin1Char('/'), VornSettings{});
+    schem->show();
+    TPart& p = schem->design().CreatePart(ptResistor);
+    schem->design().SetPosition(p, {100, 50});
+    schem->OpenTuningDialog({okResistor, 0}, false);
+    EXPECT_EQ(schem->Editor().Mode, emTuning);
+    schem->design().Modified = false;
+    schem.reset();
+    SUCCEED();
+}
