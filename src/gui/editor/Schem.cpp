@@ -3,17 +3,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,6 +23,7 @@
 #include "GraphWindow.h"
 #include "SchemEditor.h"
 #include "SchemFileCommands.h"
+#include "SchemPictureCommands.h"
 #include "SchemPictures.h"
 #include "SchemPrompts.h"
 #include "SchemSheet.h"
@@ -185,18 +182,18 @@ void TSchem::CreateMenus() {
     miSnapshot = miFile->addMenu(QStringLiteral("Snapshot"));
     QMenu* toFile = miSnapshot->addMenu(QStringLiteral("To picture file"));
     connect(toFile->addAction(QStringLiteral("Large")), &QAction::triggered, this,
-            [this] { SnapshotToFile(SnapshotSize::Large); });
+            [this] { SnapshotToFile(*this, SnapshotSize::Large); });
     connect(toFile->addAction(QStringLiteral("As Shown")), &QAction::triggered, this,
-            [this] { SnapshotToFile(SnapshotSize::AsShown); });
+            [this] { SnapshotToFile(*this, SnapshotSize::AsShown); });
     connect(toFile->addAction(QStringLiteral("Forum post")), &QAction::triggered, this,
-            [this] { SnapshotToFile(SnapshotSize::ForumPost); });
+            [this] { SnapshotToFile(*this, SnapshotSize::ForumPost); });
     QMenu* toClip = miSnapshot->addMenu(QStringLiteral("To clipboard"));
     connect(toClip->addAction(QStringLiteral("As bitmap")), &QAction::triggered, this,
-            [this] { SnapshotToClipboard(false); });
+            [this] { SnapshotToClipboard(*this, false); });
     connect(toClip->addAction(QStringLiteral("As vector graphic")), &QAction::triggered, this,
-            [this] { SnapshotToClipboard(true); });
+            [this] { SnapshotToClipboard(*this, true); });
     miPrint = miFile->addAction(QStringLiteral("Print"));
-    connect(miPrint, &QAction::triggered, this, [this] { PrintClick(); });
+    connect(miPrint, &QAction::triggered, this, [this] { PrintSheet(*this); });
 
     miTools = bar->addMenu(QStringLiteral("Tools"));
     miEditFrdZma = miTools->addAction(QStringLiteral("Edit FRD or  ZMA"));
@@ -682,60 +679,7 @@ bool TSchem::AskLabel(TStext& label) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Snapshots, print, about, tips, options
-
-void TSchem::SnapshotToFile(SnapshotSize size) {
-    const QPoint pointer = QCursor::pos();
-    FitAll();
-    SchemPicture picture(render_, *design_, design_->Zoom);
-    if (picture.IsEmpty()) {
-        QCursor::setPos(pointer);
-        return;
-    }
-    QFileDialog dialog(this, QString::fromLatin1(SnapshotDialogTitle));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QString::fromLatin1(SnapshotDefaultSuffix));
-    dialog.setNameFilter(QString::fromLatin1(SnapshotFileFilter));
-    dialog.setDirectory(supportDir_);
-    if (CurrentModalRunner().ExecDialog(dialog) == QDialog::Accepted &&
-        !dialog.selectedFiles().isEmpty()) {
-        QString error;
-        if (!SaveSnapshotFile(picture, dialog.selectedFiles().first(), SnapshotScale(size), &error))
-            ShowMessage(this, error);
-    }
-    QCursor::setPos(pointer);
-}
-
-void TSchem::SnapshotToClipboard(bool vector) {
-    const QPoint pointer = QCursor::pos();
-    FitAll();
-    SchemPicture picture(render_, *design_, design_->Zoom);
-    if (!picture.IsEmpty()) {
-        QString error;
-        const bool ok = vector ? CopySnapshotVector(picture, QGuiApplication::clipboard(), &error)
-                               : CopySnapshotBitmap(picture, QGuiApplication::clipboard(), &error);
-        if (!ok)
-            ShowMessage(this, error);
-    }
-    QCursor::setPos(pointer);
-}
-
-void TSchem::PrintClick() {
-    const QPoint pointer = QCursor::pos();
-    FitAll();
-    SchemPicture picture(render_, *design_, design_->Zoom);
-    if (!picture.IsEmpty()) {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (CurrentModalRunner().ExecDialog(dialog) == QDialog::Accepted) {
-            QString error;
-            if (!PrintSnapshot(picture, &printer, &error))
-                ShowMessage(this, error);
-        }
-    }
-    QCursor::setPos(pointer);
-}
+// About, tips, options
 
 void TSchem::AboutClick() {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About"),

@@ -34,7 +34,6 @@ class TEditTextForm;
 class SchemFileCommands;
 class SchemSheet;
 class SchemView;
-enum class SnapshotSize;
 
 /// Caption of the main window without a design file.
 inline constexpr const char* MainCaption = "Vorn4";
@@ -137,9 +136,6 @@ public:
     void RefreshCommands();
 
     // Commands of the menus without a file.
-    void SnapshotToFile(SnapshotSize size);
-    void SnapshotToClipboard(bool vector);
-    void PrintClick();
     void AboutClick();
     void TipsClick();
     void OptionsClick();

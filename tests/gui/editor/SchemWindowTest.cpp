@@ -12,7 +12,7 @@
 #include "editor/EditText.h"
 #include "editor/GraphWindow.h"
 #include "editor/SchemFileCommands.h"
-#include "editor/SchemPictures.h"
+#include "editor/SchemPictureCommands.h"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -346,7 +346,7 @@ TEST_F(SchemWindowTest, SnapshotToAPictureFile) {
     ScriptedModalRunner runner;
     QString title;
     AnswerFile(runner, path, &title);
-    schem->SnapshotToFile(SnapshotSize::AsShown);
+    SnapshotToFile(*schem, SnapshotSize::AsShown);
     EXPECT_EQ(title, QStringLiteral("Save Snapshot graphic to:"));
     QImage img(path);
     EXPECT_FALSE(img.isNull());
