@@ -60,14 +60,16 @@ public:
 
     /// Starts a system of `neq` equations. Fails with code 2 while a system is held (nothing
     /// changes), 3 above 45000 or 4 below 1 equations (a system below 1 equation is empty and
-    /// solves trivially), 5/6 when the row arrays cannot be had.
+    /// solves trivially), 5/6 when the row arrays cannot be had. After 3, 5 or 6 the solver is
+    /// initialised but unusable: adds and SolveSystem repeat that failure until ReleaseSolver.
     bool InitStruc(int32_t neq) noexcept;
     /// Adds `value` into (row, col), summing with an existing value. An exact zero is ignored
     /// and succeeds.
     bool AddMatrixEntry(int32_t row, int32_t col, const Cpx &value) noexcept;
     /// Adds `value` into the right-hand side of `row`; zeros are stored (every row needs one).
     bool AddRhsEntry(int32_t row, const Cpx &value) noexcept;
-    /// Scales, factorises and solves in place. May be called once per system.
+    /// Scales, factorises and solves in place. May be called once per system; afterwards (solved
+    /// or failed) adds and further solves fail with code 15.
     bool SolveSystem() noexcept;
     /// x[i] of the solved system; (0, 0) for i <= 0 (the ground node), beyond Neq, or when the
     /// system is not solved.

@@ -11,16 +11,6 @@ void UpdateDriverGeometry(TDriver& d, int zoom) {
     d.ScreenPos = GridToPixel(c, zoom);
 }
 
-void CopyDriver(const TDriver& from, TDriver& to) {
-    const int32_t refDes = to.RefDes, n1 = to.Node1, n2 = to.Node2;
-    const bool selected = to.Selected;
-    const TPoint lastPos = to.LastPos;
-    to = from;
-    to.RefDes = refDes;
-    to.Node1 = n1;
-    to.Node2 = n2;
-    to.Selected = selected;
-    to.LastPos = lastPos;
-}
+void CopyDriver(const TDriver& from, TDriver& to) { CopyKeepingIdentity(from, to); }
 
 } // namespace vorn

@@ -39,6 +39,21 @@ TPoint ClampGridPoint(const TPoint& p);
 /// far-away points from a file cannot overflow, then clamped to the 32-bit range).
 TPoint GridToPixel(const TPoint& g, int zoom);
 
+/// Copies every field of `from` onto `to` except the identity of `to` on the sheet: its RefDes,
+/// node numbers, selection and last position (the copy rule of parts and drivers).
+template <class T> void CopyKeepingIdentity(const T& from, T& to) {
+    const auto refDes = to.RefDes;
+    const auto n1 = to.Node1, n2 = to.Node2;
+    const bool selected = to.Selected;
+    const TPoint lastPos = to.LastPos;
+    to = from;
+    to.RefDes = refDes;
+    to.Node1 = n1;
+    to.Node2 = n2;
+    to.Selected = selected;
+    to.LastPos = lastPos;
+}
+
 /// Object kind codes used by the editor, menus and delete.
 enum ObjectKind : int {
     okResistor = 0,

@@ -23,16 +23,6 @@ void UpdatePartGeometry(TPart& p, int zoom) {
     p.ScreenPos = GridToPixel(c, zoom);
 }
 
-void CopyPart(const TPart& from, TPart& to) {
-    const int32_t refDes = to.RefDes, n1 = to.Node1, n2 = to.Node2;
-    const bool selected = to.Selected;
-    const TPoint lastPos = to.LastPos;
-    to = from;
-    to.RefDes = refDes;
-    to.Node1 = n1;
-    to.Node2 = n2;
-    to.Selected = selected;
-    to.LastPos = lastPos;
-}
+void CopyPart(const TPart& from, TPart& to) { CopyKeepingIdentity(from, to); }
 
 } // namespace vorn

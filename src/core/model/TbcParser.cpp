@@ -67,6 +67,20 @@ void TbcParser::ClearVariables() {
     Variables["PI"] = M_PI;
 }
 
+bool TbcParser::FailSubExpression(const Cursor& c, size_t open) {
+    // Names the bracketed text from `open` to its matching bracket (or the end).
+    int depth = 0;
+    size_t close = open;
+    for (; close < c.Text.size(); ++close) {
+        if (c.Text[close] == '(')
+            ++depth;
+        else if (c.Text[close] == ')' && --depth == 0)
+            break;
+    }
+    const std::string inner(c.Text.substr(open + 1, close - open - 1));
+    return Fail("Sub expression <" + inner + "> in <" + std::string(c.Text) + "> is not valid.");
+}
+
 bool TbcParser::Fail(std::string message) {
     Error = std::move(message);
     return false;
@@ -256,18 +270,7 @@ bool TbcParser::ParsePrimary(Cursor& c, double& v) {
         if (!innerOk && Error.rfind("Syntax error", 0) != 0)
             return false; // a more specific message from inside stands
         if (!innerOk || !c.Accept(")")) {
-            // Find the matching bracket to name the sub expression that failed.
-            int depth = 0;
-            size_t close = open;
-            for (; close < c.Text.size(); ++close) {
-                if (c.Text[close] == '(')
-                    ++depth;
-                else if (c.Text[close] == ')' && --depth == 0)
-                    break;
-            }
-            const std::string inner(c.Text.substr(open + 1, close - open - 1));
-            return Fail("Sub expression <" + inner + "> in <" + std::string(c.Text) +
-                        "> is not valid.");
+            return FailSubExpression(c, open);
         }
         return true;
     }
@@ -348,16 +351,7 @@ bool TbcParser::ParseCall(Cursor& c, const std::string& upper, double& v) {
         }
     }
     if (!c.Accept(")") || static_cast<int>(args.size()) != arity) {
-        int depth = 0;
-        size_t close = open;
-        for (; close < c.Text.size(); ++close) {
-            if (c.Text[close] == '(')
-                ++depth;
-            else if (c.Text[close] == ')' && --depth == 0)
-                break;
-        }
-        const std::string inner(c.Text.substr(open + 1, close - open - 1));
-        return Fail("Sub expression <" + inner + "> in <" + std::string(c.Text) + "> is not valid.");
+        return FailSubExpression(c, open);
     }
     const double x = args[0];
     const double y = args.size() > 1 ? args[1] : 0.0;

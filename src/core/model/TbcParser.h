@@ -40,6 +40,7 @@ private:
     bool ParseCall(Cursor& c, const std::string& upperName, double& v);
     bool CheckBrackets(std::string_view expr);
     bool Fail(std::string message);
+    bool FailSubExpression(const Cursor& c, size_t open);
     double NextRandom();
 
     std::unordered_map<std::string, double> Variables; ///< keyed by upper-case name

@@ -1,5 +1,5 @@
 // Network assembly written as plainly as possible: linear point map, recursive flood, passes
-// over every object. Slow, but obviously the described procedure; the tests compare the real
+// over every object. Slow, but obviously right step by step; the tests compare the real
 // pass against it.
 #pragma once
 
