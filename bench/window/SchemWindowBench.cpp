@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "controls/Pcs.h"
+#include "editor/EditBox.h"
 #include "editor/Schem.h"
 #include "editor/SchemSheet.h"
 #include "editor/SchemView.h"
@@ -62,18 +64,22 @@ struct Window {
     TSchem schem;
 };
 
-/// One step of a capacitor's value (as its tuning dialog's spinner does), SolveItClick and an
-/// immediate repaint of the visible sheet.
+/// One wheel step of a capacitor's value spinner in its open tuning dialog: the dialog writes the
+/// value, SolveItClick runs the recalculation path, and the event loop repaints the sheet and
+/// the dialog. Steps alternate up and down so the value stays put.
 void BM_ValueStepRecalcRepaint(benchmark::State& state) {
     Window w;
-    TPart& c = *w.schem.design().Parts[1];
-    const double values[2] = {4.7e-6, 5.1e-6};
-    int i = 0;
+    w.schem.OpenTuningDialog(ObjectRef{okCapacitor, 1}, false);
+    QApplication::processEvents();
+    TPcs* spinner = w.schem.EditForm().pcsValue;
+    int dir = 1;
     for (auto _ : state) {
-        SetPartValue(c, values[i++ & 1]);
-        w.schem.SolveItClick();
-        w.schem.Sheet().repaint();
+        spinner->Step(dir);
+        dir = -dir;
+        QApplication::processEvents();
     }
+    if (!w.schem.EditForm().isVisible())
+        state.SkipWithError("the tuning dialog did not open");
 }
 
 /// The visible part of the sheet repainted, nothing else.

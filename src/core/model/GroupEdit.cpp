@@ -85,6 +85,32 @@ bool AnySelected(const Design& d) {
            any(d.Texts) || any(d.ActiveBlocks);
 }
 
+BoxCatch CountSelected(const Design& d) {
+    BoxCatch c;
+    auto count = [&c](const auto& arr, auto kindOf) {
+        for (size_t i = 0; i < arr.size(); ++i)
+            if (arr[i]->Selected) {
+                ++c.Count;
+                c.Single = {kindOf(*arr[i]), static_cast<int>(i)};
+                if (IsPartKind(c.Single.Kind))
+                    ++c.Parts;
+            }
+    };
+    count(d.Grounds, [](const TGround&) { return int(okGround); });
+    count(d.Wires, [](const TWire&) { return int(okWire); });
+    count(d.Drivers, [](const TDriver&) { return int(okDriver); });
+    count(d.ActiveBlocks, [](const TPeq&) { return int(okActive); });
+    count(d.Parts, [](const TPart& p) { return int(p.PartType); });
+    count(d.Texts, [](const TStext&) { return int(okLabel); });
+    if (d.Source.Selected) {
+        ++c.Count;
+        c.Single = {okSource, 0};
+    }
+    if (c.Count != 1)
+        c.Single = {};
+    return c;
+}
+
 void MoveSelected(Design& d, TPoint offset, const LabelMeasure& measure) {
     for (auto& p : d.Parts)
         if (p->Selected)

@@ -26,6 +26,9 @@ BoxCatch BoxSelect(Design& d, const TRect& box);
 /// True when any object or the source is selected.
 bool AnySelected(const Design& d);
 
+/// Counts the selected objects (the source included) as BoxSelect reports them.
+BoxCatch CountSelected(const Design& d);
+
 /// Moves every selected object by `offset` grid units, without a conflict test, and clears the
 /// selection.
 void MoveSelected(Design& d, TPoint offset, const LabelMeasure& measure);

@@ -3,25 +3,27 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFileDialog>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
+#include "EditBox.h"
+#include "EditSource.h"
+#include "EditSubV.h"
+#include "EditText.h"
 #include "GraphWindow.h"
 #include "SchemEditor.h"
 #include "SchemFileCommands.h"
+#include "SchemPictureCommands.h"
 #include "SchemPictures.h"
 #include "SchemPrompts.h"
 #include "SchemSheet.h"
@@ -30,6 +32,7 @@
 #include "app/OptionsForm.h"
 #include "controls/ModalRunner.h"
 #include "model/BlockEdit.h"
+#include "model/EditOps.h"
 #include "model/GroupEdit.h"
 
 namespace vorn {
@@ -107,6 +110,12 @@ TSchem::TSchem(const QString& supportDir, const VornSettings& settings, QWidget*
     editor_ = std::make_unique<SchemEditor>(*this, *sheet_);
     sheet_->SetEditor(editor_.get());
     files_ = std::make_unique<SchemFileCommands>(*this);
+    // The tuning dialogs are made once and shown again as needed.
+    editForm_ = new TEditForm(*this, this);
+    editForm_->SetSheetFont(QApplication::font());
+    srcForm_ = new TEditSrcForm(*this, this);
+    subVForm_ = new TEditSubVform(*this, this);
+    textForm_ = new TEditTextForm(*this, render_, this);
 
     RateSensTimer.setInterval(200);
     RateSensTimer.setSingleShot(true);
@@ -135,6 +144,9 @@ TSchem::~TSchem() {
     closing_ = true;
     RateSensTimer.stop();
     PlotForms.clear();
+    // Dialogs still showing report their closing while the editor exists.
+    CloseTuningDialogs();
+    openDialog_ = nullptr;
     // The editor refers to the sheet, which the window's children own; the sheet must not
     // reach the editor once it is gone.
     sheet_->SetEditor(nullptr);
@@ -170,18 +182,18 @@ void TSchem::CreateMenus() {
     miSnapshot = miFile->addMenu(QStringLiteral("Snapshot"));
     QMenu* toFile = miSnapshot->addMenu(QStringLiteral("To picture file"));
     connect(toFile->addAction(QStringLiteral("Large")), &QAction::triggered, this,
-            [this] { SnapshotToFile(SnapshotSize::Large); });
+            [this] { SnapshotToFile(*this, SnapshotSize::Large); });
     connect(toFile->addAction(QStringLiteral("As Shown")), &QAction::triggered, this,
-            [this] { SnapshotToFile(SnapshotSize::AsShown); });
+            [this] { SnapshotToFile(*this, SnapshotSize::AsShown); });
     connect(toFile->addAction(QStringLiteral("Forum post")), &QAction::triggered, this,
-            [this] { SnapshotToFile(SnapshotSize::ForumPost); });
+            [this] { SnapshotToFile(*this, SnapshotSize::ForumPost); });
     QMenu* toClip = miSnapshot->addMenu(QStringLiteral("To clipboard"));
     connect(toClip->addAction(QStringLiteral("As bitmap")), &QAction::triggered, this,
-            [this] { SnapshotToClipboard(false); });
+            [this] { SnapshotToClipboard(*this, false); });
     connect(toClip->addAction(QStringLiteral("As vector graphic")), &QAction::triggered, this,
-            [this] { SnapshotToClipboard(true); });
+            [this] { SnapshotToClipboard(*this, true); });
     miPrint = miFile->addAction(QStringLiteral("Print"));
-    connect(miPrint, &QAction::triggered, this, [this] { PrintClick(); });
+    connect(miPrint, &QAction::triggered, this, [this] { PrintSheet(*this); });
 
     miTools = bar->addMenu(QStringLiteral("Tools"));
     miEditFrdZma = miTools->addAction(QStringLiteral("Edit FRD or  ZMA"));
@@ -335,11 +347,21 @@ void TSchem::RedrawSheet() {
     sheet_->update();
 }
 
-void TSchem::TuningDialogOpened(QObject*) {
+void TSchem::TuningDialogOpened(QObject* dialog) {
+    openDialog_ = dialog;
+    // At most one tuning dialog shows; the others report their closing, which is not the end
+    // of this tuning.
+    for (QWidget* w : {static_cast<QWidget*>(editForm_), static_cast<QWidget*>(srcForm_),
+                       static_cast<QWidget*>(subVForm_)})
+        if (w != dialog && w->isVisible())
+            w->hide();
     editor_->TuningOpened();
 }
 
-void TSchem::TuningDialogClosed(QObject*) {
+void TSchem::TuningDialogClosed(QObject* dialog) {
+    if (dialog != openDialog_ || !editor_)
+        return;
+    openDialog_ = nullptr;
     editor_->TuningClosed();
 }
 
@@ -558,83 +580,106 @@ void TSchem::ChangeModeClick() {
 // ---------------------------------------------------------------------------------------------
 // Editor support
 
+namespace {
+
+/// Puts a tuning dialog beside the object it tunes (below and right of it, or wherever the
+/// screen leaves room), so it covers neither the object nor its labels.
+void PlaceBeside(QWidget* dialog, QPoint objectGlobal, int zoom) {
+    const QScreen* screen = QGuiApplication::screenAt(objectGlobal);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize size = dialog->isVisible() ? dialog->frameGeometry().size()
+                                           : dialog->sizeHint().expandedTo(dialog->size());
+    const int gap = 4 * zoom;
+    QPoint at = objectGlobal + QPoint(gap, gap);
+    if (at.x() + size.width() > area.right())
+        at.setX(objectGlobal.x() - gap - size.width());
+    if (at.y() + size.height() > area.bottom())
+        at.setY(objectGlobal.y() - gap - size.height());
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+    dialog->move(at);
+}
+
+} // namespace
+
 void TSchem::OpenTuningDialog(const ObjectRef& object, bool partSearch) {
-    if (services_.OpenTuningDialog)
-        services_.OpenTuningDialog(*this, object, partSearch);
+    Design& d = *design_;
+    const int i = object.Index;
+    if (const std::optional<TPoint> pos = ObjectPosition(d, object)) {
+        QWidget* dialog = IsPartKind(object.Kind)   ? static_cast<QWidget*>(editForm_)
+                          : object.Kind == okSource ? static_cast<QWidget*>(srcForm_)
+                          : object.Kind == okBlock  ? static_cast<QWidget*>(subVForm_)
+                                                    : nullptr;
+        if (dialog)
+            PlaceBeside(dialog, GridToGlobal(pos->X, pos->Y), d.Zoom);
+    }
+    if (IsPartKind(object.Kind)) {
+        if (i < 0 || i >= static_cast<int>(d.Parts.size()))
+            return;
+        if (services_.CloseTuningDialogs)
+            services_.CloseTuningDialogs();
+        editForm_->Open(*d.Parts[i]);
+        if (partSearch)
+            editForm_->BitBtn1Click();
+        return;
+    }
+    switch (object.Kind) {
+    case okSource:
+        if (!d.Source.Placed)
+            return;
+        if (services_.CloseTuningDialogs)
+            services_.CloseTuningDialogs();
+        srcForm_->Open();
+        break;
+    case okBlock:
+        if (i < 0 || i >= static_cast<int>(d.Blocks.size()))
+            return;
+        if (services_.CloseTuningDialogs)
+            services_.CloseTuningDialogs();
+        subVForm_->Open(*d.Blocks[i]);
+        break;
+    case okLabel:
+        if (i < 0 || i >= static_cast<int>(d.Texts.size()))
+            return;
+        textForm_->Execute(*d.Texts[i]);
+        break;
+    case okDriver:
+    case okActive:
+        if (services_.OpenTuningDialog) {
+            CloseTuningDialogs();
+            services_.OpenTuningDialog(*this, object);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TSchem::CloseTuningDialogs() {
+    for (QWidget* w : {static_cast<QWidget*>(editForm_), static_cast<QWidget*>(srcForm_),
+                       static_cast<QWidget*>(subVForm_)})
+        if (w->isVisible())
+            w->hide();
+    if (services_.CloseTuningDialogs)
+        services_.CloseTuningDialogs();
 }
 
 bool TSchem::AskLabel(TStext& label) {
-    if (services_.EditLabel)
-        return services_.EditLabel(this, label);
-    QInputDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("Text Entry"));
-    dialog.setLabelText(QStringLiteral("Text"));
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setTextValue(QString::fromStdString(label.Text));
-    if (CurrentModalRunner().ExecDialog(dialog) != QDialog::Accepted)
+    const TStext entered = textForm_->ExecuteNew();
+    if (QString::fromStdString(entered.Text).trimmed().isEmpty())
         return false;
-    const QString text = dialog.textValue();
-    if (text.trimmed().isEmpty())
-        return false;
-    label.Text = text.toStdString();
+    label.Text = entered.Text;
+    label.FontSize = entered.FontSize;
+    label.Color = entered.Color;
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Snapshots, print, about, tips, options
-
-void TSchem::SnapshotToFile(SnapshotSize size) {
-    const QPoint pointer = QCursor::pos();
-    FitAll();
-    SchemPicture picture(render_, *design_, design_->Zoom);
-    if (picture.IsEmpty()) {
-        QCursor::setPos(pointer);
-        return;
-    }
-    QFileDialog dialog(this, QString::fromLatin1(SnapshotDialogTitle));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QString::fromLatin1(SnapshotDefaultSuffix));
-    dialog.setNameFilter(QString::fromLatin1(SnapshotFileFilter));
-    dialog.setDirectory(supportDir_);
-    if (CurrentModalRunner().ExecDialog(dialog) == QDialog::Accepted &&
-        !dialog.selectedFiles().isEmpty()) {
-        QString error;
-        if (!SaveSnapshotFile(picture, dialog.selectedFiles().first(), SnapshotScale(size), &error))
-            ShowMessage(this, error);
-    }
-    QCursor::setPos(pointer);
-}
-
-void TSchem::SnapshotToClipboard(bool vector) {
-    const QPoint pointer = QCursor::pos();
-    FitAll();
-    SchemPicture picture(render_, *design_, design_->Zoom);
-    if (!picture.IsEmpty()) {
-        QString error;
-        const bool ok = vector ? CopySnapshotVector(picture, QGuiApplication::clipboard(), &error)
-                               : CopySnapshotBitmap(picture, QGuiApplication::clipboard(), &error);
-        if (!ok)
-            ShowMessage(this, error);
-    }
-    QCursor::setPos(pointer);
-}
-
-void TSchem::PrintClick() {
-    const QPoint pointer = QCursor::pos();
-    FitAll();
-    SchemPicture picture(render_, *design_, design_->Zoom);
-    if (!picture.IsEmpty()) {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        if (CurrentModalRunner().ExecDialog(dialog) == QDialog::Accepted) {
-            QString error;
-            if (!PrintSnapshot(picture, &printer, &error))
-                ShowMessage(this, error);
-        }
-    }
-    QCursor::setPos(pointer);
-}
+// About, tips, options
 
 void TSchem::AboutClick() {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("About"),

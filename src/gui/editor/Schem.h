@@ -27,10 +27,13 @@ namespace vorn {
 
 class GraphWindow;
 class SchemEditor;
+class TEditForm;
+class TEditSrcForm;
+class TEditSubVform;
+class TEditTextForm;
 class SchemFileCommands;
 class SchemSheet;
 class SchemView;
-enum class SnapshotSize;
 
 /// Caption of the main window without a design file.
 inline constexpr const char* MainCaption = "Vorn4";
@@ -59,6 +62,11 @@ public:
     SchemView& View() { return *view_; }
     SchemSheet& Sheet() { return *sheet_; }
     SchemFileCommands& Files() { return *files_; }
+    /// The tuning dialogs of passive parts, the source, Circuit Blocks and labels.
+    TEditForm& EditForm() { return *editForm_; }
+    TEditSrcForm& EditSrcForm() { return *srcForm_; }
+    TEditSubVform& EditSubVForm() { return *subVForm_; }
+    TEditTextForm& EditTextForm() { return *textForm_; }
     const QString& SupportDir() const { return supportDir_; }
     VornSettings& Settings() { return settings_; }
     MruList& Mru() { return mru_; }
@@ -112,11 +120,14 @@ public:
     // Editor support.
     /// Shows the pressed state of the tool button of a kind (okNone: none pressed).
     void SetToolButtonDown(int kind, uint8_t blockType = 0);
-    /// Opens the tuning dialog of an object through Services().OpenTuningDialog (the dialog
-    /// reports back through TuningDialogOpened/TuningDialogClosed). `partSearch` opens a passive
-    /// part's part-number search at once. Does nothing while no dialogs are installed.
+    /// Opens the tuning dialog of an object (the dialog reports back through
+    /// TuningDialogOpened/TuningDialogClosed); a label is edited in its modal dialog. Drivers
+    /// and active blocks go to Services().OpenTuningDialog. `partSearch` opens a passive part's
+    /// part-number search at once.
     void OpenTuningDialog(const ObjectRef& object, bool partSearch);
-    /// Asks for a label's text (label dialog, or a plain text prompt); false when cancelled.
+    /// Closes every tuning dialog.
+    void CloseTuningDialogs();
+    /// Asks for a new label in the label dialog; false when it was left without text.
     bool AskLabel(TStext& label);
     bool ShowHints() const { return settings_.ShowHints; }
     void RebuildReOpenMenu();
@@ -125,9 +136,6 @@ public:
     void RefreshCommands();
 
     // Commands of the menus without a file.
-    void SnapshotToFile(SnapshotSize size);
-    void SnapshotToClipboard(bool vector);
-    void PrintClick();
     void AboutClick();
     void TipsClick();
     void OptionsClick();
@@ -152,6 +160,11 @@ private:
     SchemView* view_ = nullptr;
     std::unique_ptr<SchemEditor> editor_;
     std::unique_ptr<SchemFileCommands> files_;
+    TEditForm* editForm_ = nullptr;
+    TEditSrcForm* srcForm_ = nullptr;
+    TEditSubVform* subVForm_ = nullptr;
+    TEditTextForm* textForm_ = nullptr;
+    QObject* openDialog_ = nullptr; ///< the tuning dialog that is open, if any
     bool blockEditorMode_ = false;
     bool closing_ = false;
     bool solvePending_ = false;

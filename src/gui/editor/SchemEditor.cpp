@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QLabel>
 
 #include <cstdlib>
 
@@ -13,6 +12,7 @@
 #include "SchemSheet.h"
 #include "SchemStyle.h"
 #include "SchemView.h"
+#include "dsp/DriverLoaders.h"
 #include "model/BlockEdit.h"
 #include "model/EditOps.h"
 #include "model/GroupEdit.h"
@@ -24,10 +24,6 @@
 namespace vorn {
 
 namespace {
-
-SchemObjectRef ToSchemRef(const ObjectRef& r) {
-    return SchemObjectRef{r.Kind, r.Index};
-}
 
 TPoint Minus(TPoint a, TPoint b) {
     return TPoint{a.X - b.X, a.Y - b.Y};
@@ -63,9 +59,7 @@ SchemEditor::SchemEditor(TSchem& schem, SchemSheet& sheet) : schem_(schem), shee
     MoveCallTimer.start();
 }
 
-SchemEditor::~SchemEditor() {
-    delete hint_;
-}
+SchemEditor::~SchemEditor() = default;
 
 Design& SchemEditor::D() const {
     return schem_.design();
@@ -99,134 +93,21 @@ ObjectRef SchemEditor::ObjectUnderPointer() const {
 // Overlay
 
 SchemOverlay SchemEditor::Overlay() const {
-    SchemOverlay o;
-    const int z = Zoom();
-    const TPoint g = PointerGrid();
-    const QPoint gp(g.X * z, g.Y * z);
-    const int frame = (Tool == okGround ? 6 : 10) * z + 1;
-    const QRect rubber(gp.x() - frame / 2, gp.y() - frame / 2, frame, frame);
-    o.MenuObject = ToSchemRef(menuObject_);
-    switch (Mode) {
-    case emIdle:
-        o.Hover = ToSchemRef(hover_);
-        break;
-    case emTuning:
-        if (menuObject_.IsNone())
-            o.MenuObject = ToSchemRef(tuned_);
-        break;
-    case emBoxSelecting:
-        o.SelectionBox = QRect(DownPixel, pointer_).normalized();
-        break;
-    case emMovingGroup: {
-        const TPoint by = Minus(g, groupCorner_);
-        const QPoint shift(by.X * z, by.Y * z);
-        const Design& d = D();
-        for (const auto& p : d.Parts)
-            if (p->Selected)
-                o.Floating.push_back({p.get(), shift});
-        for (const auto& w : d.Wires)
-            if (w->Selected)
-                o.Floating.push_back({w.get(), shift});
-        for (const auto& drv : d.Drivers)
-            if (drv->Selected)
-                o.Floating.push_back({drv.get(), shift});
-        for (const auto& b : d.ActiveBlocks)
-            if (b->Selected)
-                o.Floating.push_back({b.get(), shift});
-        for (const auto& gr : d.Grounds)
-            if (gr->Selected)
-                o.Floating.push_back({gr.get(), shift});
-        for (const auto& t : d.Texts)
-            if (t->Selected)
-                o.Floating.push_back({t.get(), shift});
-        if (d.Source.Selected)
-            o.Floating.push_back({&d.Source, shift});
-        break;
-    }
-    case emPasting: {
-        const TPoint by = Minus(g, D().ClipRefPoint);
-        AddFloatingMembers(o, D().ClipGroup, QPoint(by.X * z, by.Y * z));
-        break;
-    }
-    case emPlacing:
-        switch (Tool) {
-        case okResistor:
-        case okCapacitor:
-        case okInductor:
-            o.Floating.push_back({&protoPart_, QPoint()});
-            break;
-        case okDriver:
-            o.Floating.push_back({&protoDriver_, QPoint()});
-            break;
-        case okActive:
-            o.Floating.push_back({&protoPeq_, QPoint()});
-            break;
-        case okGround:
-            o.Floating.push_back({&protoGround_, QPoint()});
-            break;
-        case okSource:
-            o.Floating.push_back({&protoSource_, QPoint()});
-            break;
-        case okLabel:
-            o.Floating.push_back({&protoText_, QPoint()});
-            break;
-        default:
-            break;
-        }
-        if (Tool != okWire)
-            o.RubberFrame = rubber;
-        break;
-    case emDrawingWire:
-        o.Floating.push_back({&wire_, QPoint()});
-        break;
-    case emMovingObject: {
-        const ObjectRef ref{Tool, SelIndex};
-        const Design& d = D();
-        const std::optional<TPoint> pos = ObjectPosition(d, ref);
-        if (!pos)
-            break;
-        const TPoint target = Tool == okWire ? Minus(g, MoveOffset) : g;
-        const TPoint by = Minus(target, *pos);
-        const QPoint shift(by.X * z, by.Y * z);
-        if (IsPartKind(Tool))
-            o.Floating.push_back({d.Parts[SelIndex].get(), shift});
-        else if (Tool == okWire)
-            o.Floating.push_back({d.Wires[SelIndex].get(), shift});
-        else if (Tool == okDriver)
-            o.Floating.push_back({d.Drivers[SelIndex].get(), shift});
-        else if (Tool == okActive)
-            o.Floating.push_back({d.ActiveBlocks[SelIndex].get(), shift});
-        else if (Tool == okGround)
-            o.Floating.push_back({d.Grounds[SelIndex].get(), shift});
-        else if (Tool == okLabel)
-            o.Floating.push_back({d.Texts[SelIndex].get(), shift});
-        else if (Tool == okSource)
-            o.Floating.push_back({&d.Source, shift});
-        if (Tool != okWire && Tool != okLabel)
-            o.RubberFrame = rubber;
-        break;
-    }
-    case emMovingBlock:
-    case emPlacingBlock: {
-        const TSubCkt* b = nullptr;
-        if (Mode == emPlacingBlock)
-            b = pendingBlock_.get();
-        else if (SelIndex >= 0 && SelIndex < static_cast<int>(D().Blocks.size()))
-            b = D().Blocks[SelIndex].get();
-        if (!b)
-            break;
-        const TPoint by = Minus(g, b->RefPoint);
-        const QPoint shift(by.X * z, by.Y * z);
-        o.Floating.push_back({b, shift});
-        const TRect& r = b->Bounds;
-        o.RubberFrame =
-            QRect(QPoint(r.Left * z, r.Top * z) + shift, QPoint(r.Right * z, r.Bottom * z) + shift);
-        break;
-    }
-    default:
-        break;
-    }
-    return o;
+    OverlayState st;
+    st.Mode = Mode;
+    st.Tool = Tool;
+    st.SelIndex = SelIndex;
+    st.Pointer = PointerGrid();
+    st.PointerPixel = pointer_;
+    st.DownPixel = DownPixel;
+    st.MoveOffset = MoveOffset;
+    st.GroupCorner = groupCorner_;
+    st.Hover = hover_;
+    st.MenuObject = menuObject_;
+    st.Tuned = tuned_;
+    st.PendingBlock = pendingBlock_.get();
+    st.Wire = &wire_;
+    return outlines_.Build(D(), st);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -505,8 +386,9 @@ void SchemEditor::PlaceNewObject(TPoint g) {
     }
     case okDriver: {
         TDriver& drv = d.CreateDriver();
-        if (schem_.Services().PrepareNewDriver)
-            schem_.Services().PrepareNewDriver(drv, d.FreqGrid);
+        // No data loaded yet: a flat response and 8 ohm until the driver dialog loads files.
+        SetDefaultResponse(drv, d.FreqGrid);
+        SetDefaultImpedance(drv, d.FreqGrid);
         d.SetPosition(drv, g);
         created = {okDriver, static_cast<int>(d.Drivers.size()) - 1};
         break;
@@ -528,9 +410,9 @@ void SchemEditor::PlaceNewObject(TPoint g) {
         created = {okSource, 0};
         break;
     case okLabel: {
-        TStext& t = d.CreateText(protoText_.Text);
-        t.FontSize = protoText_.FontSize;
-        t.Color = protoText_.Color;
+        TStext& t = d.CreateText(outlines_.Label().Text);
+        t.FontSize = outlines_.Label().FontSize;
+        t.Color = outlines_.Label().Color;
         MoveLabel(d, t, g, schem_.LabelSizer());
         break;
     }
@@ -701,8 +583,7 @@ void SchemEditor::LeaveToIdle() {
 
 void SchemEditor::SelectClick() {
     ClearSelection(D());
-    if (schem_.Services().CloseTuningDialogs)
-        schem_.Services().CloseTuningDialogs();
+    schem_.CloseTuningDialogs();
     tuned_ = {};
     Tool = okNone;
     SelIndex = -1;
@@ -718,8 +599,8 @@ void SchemEditor::ToolButtonClick(int kind, uint8_t blockType) {
     if (Mode != emIdle)
         SelectClick();
     if (kind == okLabel) {
-        protoText_ = TStext{};
-        if (!schem_.AskLabel(protoText_)) {
+        outlines_.Label() = TStext{};
+        if (!schem_.AskLabel(outlines_.Label())) {
             SelectClick();
             return;
         }
@@ -736,52 +617,9 @@ void SchemEditor::ToolButtonClick(int kind, uint8_t blockType) {
 }
 
 void SchemEditor::UpdatePrototype(TPoint g) {
-    Design& d = D();
-    const int z = Zoom();
-    switch (Tool) {
-    case okResistor:
-    case okCapacitor:
-    case okInductor: {
-        const auto type = static_cast<uint8_t>(Tool);
-        if (protoPart_.PartType != type || protoPart_.RefDes == 0) {
-            protoPart_ = d.PartTemplates[type];
-            protoPart_.PartType = type;
-            protoPart_.ActualValue = protoPart_.Value;
-        }
-        protoPart_.RefDes = d.NextPartRefDes(type);
-        protoPart_.IsHorizontal = PlaceHorizontal[type];
-        protoPart_.Pos = g;
-        UpdatePartGeometry(protoPart_, z);
-        break;
-    }
-    case okDriver:
-        protoDriver_.RefDes = d.NextDriverRefDes();
-        protoDriver_.Pos = g;
-        UpdateDriverGeometry(protoDriver_, z);
-        break;
-    case okActive:
-        protoPeq_.BlockType = protoBlockType_;
-        protoPeq_.RefDes = d.NextActiveRefDes();
-        protoPeq_.Pos = g;
-        UpdateActiveBlockGeometry(protoPeq_, z);
-        break;
-    case okGround:
-        protoGround_.Pos = g;
-        UpdateGroundGeometry(protoGround_, z);
-        break;
-    case okSource:
-        protoSource_ = d.Source;
-        protoSource_.Pos = g;
-        UpdateSourceGeometry(protoSource_, z);
-        break;
-    case okLabel:
-        protoText_.Pos = g;
-        break;
-    default:
-        break;
-    }
+    const bool horizontal = IsPartKind(Tool) ? PlaceHorizontal[Tool] : true;
+    outlines_.UpdatePrototype(D(), Tool, protoBlockType_, horizontal, g);
 }
-
 bool SchemEditor::IsMovingPart(ObjectRef* ref) const {
     if (Mode == emMovingObject && IsPartKind(Tool)) {
         *ref = {Tool, SelIndex};
@@ -821,8 +659,7 @@ void SchemEditor::RotateCmd(const ObjectRef& ref) {
 void SchemEditor::DeleteCmd(const ObjectRef& ref) {
     if (ref.Kind == okSource || ref.IsNone())
         return;
-    if (schem_.Services().CloseTuningDialogs)
-        schem_.Services().CloseTuningDialogs();
+    schem_.CloseTuningDialogs();
     tuned_ = {};
     hover_ = {};
     if (DeleteObject(D(), ref)) {
@@ -874,8 +711,7 @@ void SchemEditor::MuteCmd(const ObjectRef& ref) {
 void SchemEditor::DissolveCmd(const ObjectRef& ref) {
     if (ref.Kind != okBlock)
         return;
-    if (schem_.Services().CloseTuningDialogs)
-        schem_.Services().CloseTuningDialogs();
+    schem_.CloseTuningDialogs();
     if (DissolveBlock(D(), ref.Index)) {
         LeaveToIdle();
         schem_.SolveItClick();
@@ -888,16 +724,8 @@ void SchemEditor::TuneCmd(const ObjectRef& ref, bool partSearch) {
     Tool = ref.Kind;
     SelIndex = ref.Index;
     if (ref.Kind == okLabel) {
-        if (ref.Index < 0 || ref.Index >= static_cast<int>(D().Texts.size()))
-            return;
-        TStext& t = *D().Texts[ref.Index];
-        TStext edited = t;
-        if (schem_.AskLabel(edited)) {
-            t.Text = edited.Text;
-            t.FontSize = edited.FontSize;
-            t.Color = edited.Color;
-            MoveLabel(D(), t, t.Pos, schem_.LabelSizer());
-        }
+        // The label dialog is modal: the editor is idle again when it returns.
+        schem_.OpenTuningDialog(ref, false);
         LeaveToIdle();
         return;
     }
@@ -914,27 +742,10 @@ void SchemEditor::EnterZoomTool() {
 }
 
 void SchemEditor::MoveGroupCmd() {
-    Design& d = D();
-    ObjectRef single;
-    int parts = 0, all = 0;
-    for (size_t i = 0; i < d.Parts.size(); ++i)
-        if (d.Parts[i]->Selected) {
-            ++parts;
-            single = {d.Parts[i]->PartType, static_cast<int>(i)};
-        }
-    auto count = [&all](const auto& arr) {
-        for (const auto& o : arr)
-            all += o->Selected;
-    };
-    count(d.Parts);
-    count(d.Wires);
-    count(d.Grounds);
-    count(d.Drivers);
-    count(d.ActiveBlocks);
-    count(d.Texts);
-    all += d.Source.Selected;
-    if (parts == 1 && all == 1) {
-        PickUp(single, pointer_);
+    // A group of one part moves as that part.
+    const BoxCatch selected = CountSelected(D());
+    if (selected.Count == 1 && selected.Parts == 1) {
+        PickUp(selected.Single, pointer_);
         return;
     }
     groupCorner_ = PointerGrid();
@@ -955,8 +766,7 @@ void SchemEditor::CopyPasteGroupCmd() {
 }
 
 void SchemEditor::DeleteGroupCmd() {
-    if (schem_.Services().CloseTuningDialogs)
-        schem_.Services().CloseTuningDialogs();
+    schem_.CloseTuningDialogs();
     DeleteSelected(D());
     ClearSelection(D());
     hover_ = {};
@@ -1034,32 +844,14 @@ void SchemEditor::OnTuneCheck() {
 }
 
 void SchemEditor::ShowHoverHint() {
-    if (!hint_) {
-        hint_ = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
-        hint_->setObjectName(QStringLiteral("HoverHint"));
-        hint_->setAutoFillBackground(true);
-        QPalette pal = hint_->palette();
-        pal.setColor(QPalette::Window, QColor(255, 255, 225));
-        pal.setColor(QPalette::WindowText, Qt::black);
-        hint_->setPalette(pal);
-        hint_->setMargin(3);
-        hint_->setWordWrap(true);
-        hint_->setMaximumWidth(250);
-        hint_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    }
-    hint_->setText(QString::fromLatin1(HoverHintText));
-    hint_->adjustSize();
-    hint_->move(GlobalOf(pointer_) + QPoint(10, 10));
-    hint_->show();
+    hint_.ShowAt(GlobalOf(pointer_) + QPoint(10, 10), QString::fromLatin1(HoverHintText));
     HintTimer.start();
 }
 
 void SchemEditor::HideHoverHint() {
-    if (hint_ && hint_->isVisible())
-        hint_->hide();
+    hint_.Hide();
     HintTimer.stop();
 }
-
 void SchemEditor::OnMoveCall() {
     // Refreshes the hover state after changes made without the mouse (recalculation, dialogs).
     if (Mode != emIdle || !sheet_.isVisible() || !sheet_.underMouse())

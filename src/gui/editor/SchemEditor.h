@@ -12,12 +12,13 @@
 #include <memory>
 
 #include "SchemCursors.h"
+#include "SchemHint.h"
+#include "SchemOutlines.h"
 #include "SchemRender.h"
 #include "model/Design.h"
 #include "model/EditTypes.h"
 
 class QKeyEvent;
-class QLabel;
 
 namespace vorn {
 
@@ -170,17 +171,13 @@ private:
     int wheelAccumulator_ = 0;
 
     // Hover hint.
-    QLabel* hint_ = nullptr;
+    SchemHint hint_;
     QPoint restPixel_;
     QElapsedTimer restTime_;
 
-    // Placing (mode 5): the outline of the object a release would create.
-    TPart protoPart_;
-    TDriver protoDriver_;
-    TPeq protoPeq_;
-    TGround protoGround_;
-    TSource protoSource_;
-    TStext protoText_;
+    // Placing (mode 5): the outline of the object a release would create, and the others that
+    // follow the pointer.
+    SchemOutlines outlines_;
     uint8_t protoBlockType_ = 0;
     // Drawing a wire (mode 7).
     TWire wire_;

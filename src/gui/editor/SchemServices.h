@@ -51,20 +51,12 @@ struct SchemServices {
                        TPoint centre, MessageSink&)>
         WriteBlockFile;
 
-    /// Gives a driver that was just placed its default (flat) response and 8 ohm impedance on
-    /// the design's grid.
-    std::function<void(TDriver&, DataArray& grid)> PrepareNewDriver;
-
-    /// Opens the tuning dialog of the object (`partSearch`: a passive part's dialog opens its
-    /// part-number search at once). The dialog reports through TuningHost when it opens and
-    /// closes.
-    std::function<void(TuningHost&, ObjectRef object, bool partSearch)> OpenTuningDialog;
-    /// Closes every open tuning dialog.
+    /// Opens the tuning dialog of a driver or an active block (the passive-part, source, block
+    /// and label dialogs belong to the window). The dialog reports through TuningHost when it
+    /// opens and closes.
+    std::function<void(TuningHost&, ObjectRef object)> OpenTuningDialog;
+    /// Closes the driver and active-block tuning dialogs.
     std::function<void()> CloseTuningDialogs;
-    /// The modal label dialog ("Text Entry"): edits the label's text, size and colour; false
-    /// when the user left the text empty or dismissed it. When not set, the window asks for the
-    /// text alone.
-    std::function<bool(QWidget* parent, TStext& label)> EditLabel;
 
     /// Makes a graph window of a kind (0..10) for the window to own in PlotForms.
     std::function<std::unique_ptr<GraphWindow>(TSchem&, int kind)> CreateGraph;

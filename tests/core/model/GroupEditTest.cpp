@@ -35,8 +35,12 @@ TEST(GroupEdit, BoxSelectsByReferencePoints) {
     EXPECT_TRUE(d.Source.Selected && d.Grounds[0]->Selected && d.Wires[0]->Selected &&
                 d.Drivers[0]->Selected && d.Texts[0]->Selected);
     EXPECT_FALSE(d.Parts[1]->Selected || d.ActiveBlocks[0]->Selected);
+    const BoxCatch counted = CountSelected(d);
+    EXPECT_EQ(counted.Count, 6);
+    EXPECT_EQ(counted.Parts, 1);
     c = BoxSelect(d, {47, 18, 54, 22});
     EXPECT_EQ(c.Single, (ObjectRef{okActive, 0}));
+    EXPECT_EQ(CountSelected(d).Single, (ObjectRef{okActive, 0}));
 
     // Block members are never caught.
     d.Parts[0]->SubcktIndex = 0;

@@ -5,6 +5,9 @@
 #include <QMenu>
 
 #include "SchemWindowFixture.h"
+#include "editor/EditBox.h"
+#include "editor/EditSource.h"
+#include "editor/EditSubV.h"
 #include "editor/SchemMenus.h"
 #include "model/BlockEdit.h"
 #include "model/HitTest.h"
@@ -68,6 +71,17 @@ TEST_F(SchemEditorTest, PlacingFollowsThePointerAndRotatesWithTheSpaceBar) {
     EXPECT_FALSE(schem->findChild<QAction*>(QStringLiteral("inductor"))->isChecked());
     // The source tool works only while the source is off the sheet.
     EXPECT_FALSE(schem->findChild<QAction*>(QStringLiteral("source"))->isEnabled());
+    // A new driver has a flat 80 dB response and 8 ohm until files are loaded.
+    Place("driver", {130, 50});
+    ASSERT_EQ(D().Drivers.size(), 1u);
+    const TDriver& drv = *D().Drivers[0];
+    ASSERT_EQ(drv.FrdRe.size(), D().FreqGrid.size());
+    EXPECT_EQ(drv.FrdRe[100], 10000.0);
+    EXPECT_EQ(drv.ZmaAdmRe[100], 0.125);
+    EXPECT_EQ(drv.RefDes, 1);
+    Place("PEQ", {100, 75});
+    ASSERT_EQ(D().ActiveBlocks.size(), 1u);
+    EXPECT_EQ(D().ActiveBlocks[0]->BlockType, btPeq);
 }
 
 TEST_F(SchemEditorTest, RotationKeyOverAPartInIdleMode) {
@@ -113,8 +127,12 @@ TEST_F(SchemEditorTest, DeleteKeysSpareTheSourceAndBlocks) {
 
 TEST_F(SchemEditorTest, WiresStartOnTerminalsAndMergeWithOverlappingWires) {
     AddPart(ptResistor, {100, 50}); // pins (97, 50), (103, 50)
-    // Drag from the right pin; the far end follows the larger displacement.
+    Move({101, 50});
+    EXPECT_EQ(Sheet()->cursor().shape(), Qt::ArrowCursor);
+    // Over a terminal the pointer turns into the drawn "Wire" cursor.
     Move({103, 50});
+    EXPECT_EQ(Sheet()->cursor().shape(), Qt::BitmapCursor);
+    // Drag from the right pin; the far end follows the larger displacement.
     Press({103, 50});
     EXPECT_EQ(Ed().Mode, emDrawingWire);
     Move({115, 52});
@@ -282,10 +300,8 @@ TEST_F(SchemEditorTest, KeyTableActsOnTheObjectUnderThePointer) {
     TDriver& drv = AddDriver({130, 50});
     D().CreateActiveBlock(btPeq);
     D().SetPosition(*D().ActiveBlocks[0], {100, 75});
-    std::vector<std::pair<ObjectRef, bool>> tuned;
-    schem->Services().OpenTuningDialog = [&](TuningHost&, ObjectRef ref, bool search) {
-        tuned.push_back({ref, search});
-    };
+    std::vector<ObjectRef> tuned;
+    schem->Services().OpenTuningDialog = [&](TuningHost&, ObjectRef ref) { tuned.push_back(ref); };
     struct Case {
         TPoint at;
         char key;
@@ -315,38 +331,55 @@ TEST_F(SchemEditorTest, KeyTableActsOnTheObjectUnderThePointer) {
     Key(Qt::Key_Plus, QStringLiteral("+"), Qt::KeypadModifier);
     EXPECT_FALSE(drv.Inverted);
 
+    // Tuning: the window's own dialogs for parts and the source, the driver's through its
+    // service. Esc ends each tuning.
     CharAt({100, 50}, 't');
-    CharAt({100, 50}, 'P');
+    EXPECT_TRUE(schem->EditForm().isVisible());
+    EXPECT_EQ(schem->EditForm().Part(), D().Parts[0].get());
+    EXPECT_EQ(Ed().Mode, emTuning);
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(schem->EditForm().isVisible());
+    EXPECT_EQ(Ed().Mode, emIdle);
+    {
+        ScriptedModalRunner runner;
+        QString search;
+        runner.OnNextDialog([&](QDialog& dialog) { search = dialog.windowTitle(); });
+        CharAt({100, 50}, 'P');
+        EXPECT_EQ(search, QStringLiteral("Find a Part#"));
+    }
+    Key(Qt::Key_Escape);
     CharAt({131, 50}, 'T');
     CharAt({116, 64}, 't');
-    CharAt({131, 50}, 'p'); // part search is for parts only
-    ASSERT_EQ(tuned.size(), 4u);
-    EXPECT_EQ(tuned[0].first, (ObjectRef{okResistor, 0}));
-    EXPECT_FALSE(tuned[0].second);
-    EXPECT_TRUE(tuned[1].second);
-    EXPECT_EQ(tuned[2].first, (ObjectRef{okDriver, 0}));
-    EXPECT_EQ(tuned[3].first, (ObjectRef{okSource, 0}));
+    EXPECT_TRUE(schem->EditSrcForm().isVisible());
     EXPECT_EQ(Ed().Tool, okSource);
     EXPECT_EQ(Ed().SelIndex, 0);
+    Key(Qt::Key_Escape);
+    CharAt({131, 50}, 'p'); // part search is for parts only
+    EXPECT_EQ(tuned, std::vector<ObjectRef>{(ObjectRef{okDriver, 0})});
 }
 
 TEST_F(SchemEditorTest, DoubleClickTunesAndTheHostTracksTheDialog) {
     AddPart(ptCapacitor, {100, 50});
-    std::vector<ObjectRef> tuned;
-    schem->Services().OpenTuningDialog = [&](TuningHost& host, ObjectRef ref, bool) {
-        tuned.push_back(ref);
-        host.TuningDialogOpened(nullptr);
-    };
+    AddPart(ptResistor, {100, 60});
     Click({100, 50});
     Press({100, 50});
     Release({100, 50});
-    ASSERT_EQ(tuned.size(), 1u);
-    EXPECT_EQ(tuned[0], (ObjectRef{okCapacitor, 0}));
+    EXPECT_TRUE(schem->EditForm().isVisible());
+    EXPECT_EQ(schem->EditForm().Part(), D().Parts[0].get());
     EXPECT_EQ(Ed().Mode, emTuning);
     EXPECT_EQ(D().Parts[0]->Pos, (TPoint{100, 50}));
     EXPECT_FALSE(D().Parts[0]->Selected);
     EXPECT_EQ(Ed().Overlay().MenuObject.Kind, okCapacitor);
-    schem->TuningDialogClosed(nullptr);
+    // Another part's dialog replaces it; the tuning goes on.
+    schem->OpenTuningDialog({okResistor, 1}, false);
+    EXPECT_EQ(schem->EditForm().Part(), D().Parts[1].get());
+    EXPECT_EQ(Ed().Mode, emTuning);
+    schem->OpenTuningDialog({okSource, 0}, false);
+    EXPECT_FALSE(schem->EditForm().isVisible());
+    EXPECT_TRUE(schem->EditSrcForm().isVisible());
+    EXPECT_EQ(Ed().Mode, emTuning);
+    // Closing the dialog, however it closes, ends the tuning.
+    schem->EditSrcForm().hide();
     EXPECT_EQ(Ed().Mode, emIdle);
 }
 
@@ -491,6 +524,7 @@ TEST_F(SchemEditorTest, ZoomToolStepsAroundThePointer) {
         RightClick({130, 56});
     }
     ASSERT_EQ(Ed().Mode, emZoomTool);
+    EXPECT_EQ(Sheet()->cursor().shape(), Qt::BitmapCursor); // the drawn "Zoom" cursor
     Move({110, 60});
     Wheel({110, 60}, 120);
     EXPECT_EQ(D().Zoom, 12);
@@ -505,6 +539,7 @@ TEST_F(SchemEditorTest, ZoomToolStepsAroundThePointer) {
     EXPECT_EQ(D().Zoom, 10);
     Key(Qt::Key_Escape);
     EXPECT_EQ(Ed().Mode, emIdle);
+    EXPECT_EQ(Sheet()->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(SchemEditorTest, InsertedBlockFollowsThePointerAndOpensItsDialog) {
@@ -518,13 +553,12 @@ TEST_F(SchemEditorTest, InsertedBlockFollowsThePointerAndOpensItsDialog) {
         b.Parts.push_back(p.get());
         b.OwnedParts.push_back(std::move(p));
         b.Title = "pad";
+        b.VarName[2] = "R";
+        b.VarHint[2] = "pad resistance";
+        b.VarValue[2] = 10;
         return true;
     };
     schem->RefreshCommands();
-    std::vector<ObjectRef> tuned;
-    schem->Services().OpenTuningDialog = [&](TuningHost&, ObjectRef ref, bool) {
-        tuned.push_back(ref);
-    };
     AddPart(ptResistor, {140, 45});
     for (const char* name : {"CircuitBlocks/pad.vcb", "CircuitBlocks/bad.vcb"}) {
         QFile f(support.filePath(QString::fromLatin1(name)));
@@ -546,8 +580,10 @@ TEST_F(SchemEditorTest, InsertedBlockFollowsThePointerAndOpensItsDialog) {
     EXPECT_EQ(D().Parts[1]->RefDes, 2);
     EXPECT_EQ(D().Parts[1]->Pos, (TPoint{100, 50}));
     EXPECT_TRUE(D().Blocks[0]->NeedsEval);
-    ASSERT_EQ(tuned.size(), 1u);
-    EXPECT_EQ(tuned[0], (ObjectRef{okBlock, 0}));
+    // Its dialog opens for the variable that has a hint.
+    EXPECT_TRUE(schem->EditSubVForm().isVisible());
+    EXPECT_EQ(schem->EditSubVForm().Block(), D().Blocks[0].get());
+    EXPECT_EQ(Ed().Mode, emTuning);
     // Moving the block takes its members along; its menu dissolves it.
     QTest::qWait(300);
     Drag({100, 50}, {100, 70});

@@ -3,15 +3,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 
 #include "SchemWindowFixture.h"
+#include "editor/EditText.h"
 #include "editor/GraphWindow.h"
 #include "editor/SchemFileCommands.h"
-#include "editor/SchemPictures.h"
+#include "editor/SchemPictureCommands.h"
 
 using namespace vorn;
 using namespace vorn::test;
@@ -345,7 +346,7 @@ TEST_F(SchemWindowTest, SnapshotToAPictureFile) {
     ScriptedModalRunner runner;
     QString title;
     AnswerFile(runner, path, &title);
-    schem->SnapshotToFile(SnapshotSize::AsShown);
+    SnapshotToFile(*schem, SnapshotSize::AsShown);
     EXPECT_EQ(title, QStringLiteral("Save Snapshot graphic to:"));
     QImage img(path);
     EXPECT_FALSE(img.isNull());
@@ -355,11 +356,11 @@ TEST_F(SchemWindowTest, TextToolAsksForTheLabel) {
     {
         ScriptedModalRunner runner;
         runner.OnNextDialog([](QDialog& dialog) {
-            auto* input = qobject_cast<QInputDialog*>(&dialog);
-            ASSERT_NE(input, nullptr);
-            EXPECT_EQ(input->windowTitle(), QStringLiteral("Text Entry"));
-            input->setTextValue(QStringLiteral("Tweeter"));
-            input->accept();
+            auto* form = qobject_cast<TEditTextForm*>(&dialog);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->windowTitle(), QStringLiteral("Text Entry"));
+            form->eText->setText(QStringLiteral("Tweeter"));
+            form->btnOk->click();
         });
         Tool("Text");
     }
@@ -369,14 +370,30 @@ TEST_F(SchemWindowTest, TextToolAsksForTheLabel) {
     Release({100, 50});
     ASSERT_EQ(D().Texts.size(), 1u);
     EXPECT_EQ(D().Texts[0]->Text, "Tweeter");
+    EXPECT_EQ(D().Texts[0]->Color, NavyColor);
     EXPECT_EQ(D().Texts[0]->Pos, (TPoint{100, 50}));
     EXPECT_LT(D().Texts[0]->Bounds.Left, 100);
     EXPECT_GT(D().Texts[0]->Bounds.Right, 100);
-    // A cancelled label places nothing.
+    // "T" over the label edits it in the same dialog.
+    {
+        ScriptedModalRunner runner;
+        runner.OnNextDialog([](QDialog& dialog) {
+            auto* form = qobject_cast<TEditTextForm*>(&dialog);
+            ASSERT_NE(form, nullptr);
+            EXPECT_EQ(form->eText->text(), QStringLiteral("Tweeter"));
+            form->eText->setText(QStringLiteral("Tweeter section"));
+            form->btnOk->click();
+        });
+        CharAt({100, 50}, 't');
+    }
+    EXPECT_EQ(D().Texts[0]->Text, "Tweeter section");
+    EXPECT_EQ(Ed().Mode, emIdle);
+    // A label left without text places nothing.
     ScriptedModalRunner runner;
     runner.OnNextDialog([](QDialog& dialog) { dialog.reject(); });
     Tool("Text");
     EXPECT_EQ(Ed().Mode, emIdle);
+    EXPECT_EQ(D().Texts.size(), 1u);
 }
 
 TEST_F(SchemWindowTest, CircuitBlockEditorSavesAndOpensBlockFiles) {
@@ -459,4 +476,17 @@ TEST(SchemFirstShow, TakesTheLeftHalfOfTheScreen) {
     EXPECT_EQ(schem.design().Source.Pos, (TPoint{118, 64}));
     EXPECT_EQ(schem.Zoom(), 10);
     EXPECT_EQ(schem.Editor().Mode, emIdle);
+}
+
+TEST(SchemLifetime, ClosesWithATuningDialogOpen) {
+    QTemporaryDir dir;
+    auto schem = std::make_unique<TSchem>(dir.path() + QLatin1Char('/'), VornSettings{});
+    schem->show();
+    TPart& p = schem->design().CreatePart(ptResistor);
+    schem->design().SetPosition(p, {100, 50});
+    schem->OpenTuningDialog({okResistor, 0}, false);
+    EXPECT_EQ(schem->Editor().Mode, emTuning);
+    schem->design().Modified = false;
+    schem.reset();
+    SUCCEED();
 }
