@@ -2,8 +2,10 @@
 
 #include "FileTestUtil.h"
 #include "files/BlockFile.h"
+#include "files/DesignFile.h"
 #include "files/LabelSizeEstimate.h"
 #include "model/BlockEdit.h"
+#include "model/BlockEval.h"
 
 namespace vorn::test {
 namespace {
@@ -205,6 +207,54 @@ TEST(BlockFile, LabelsAreMeasuredWithoutFontsByDefault) {
     const TextSize b = EstimateLabelSize(t, 1000);
     EXPECT_GT(b.Width, 0);
     EXPECT_GT(b.Height, 0);
+}
+
+} // namespace
+} // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST(BlockFile, PlacedBlockEvaluatesAndItsValuesSurviveTheDesignFile) {
+    // A value expression giving 4.7 yields the E48 value 4.64; a rating expression is not
+    // snapped. The design file keeps the evaluated numbers with the equations.
+    TSubCkt header;
+    header.Title = "Fixed";
+    header.VarName[2] = "K";
+    header.VarValue[2] = 2;
+    Design sheet;
+    TPart& r = sheet.CreatePart(ptResistor);
+    r.Equation1 = "K*2.35";
+    r.Equation2 = "4.7";
+    const std::string text = BlockFileText(header, sheet, {0, 0});
+
+    FileScratch s;
+    Design d;
+    auto block = std::make_unique<TSubCkt>();
+    ASSERT_TRUE(ReadBlockText(text, *block, 0));
+    ComputeBlockBounds(*block);
+    PlaceBlock(d, *block, 0, {100, 60}, false, FixedMeasure);
+    block->NeedsEval = true;
+    CollectingSink sink;
+    ASSERT_TRUE(EvaluateBlock(*block, SharedBlockParser(), sink));
+    d.Blocks.push_back(std::move(block));
+    ASSERT_EQ(d.Parts.size(), 1u);
+    EXPECT_DOUBLE_EQ(d.Parts[0]->ActualValue, 4.64);
+    EXPECT_DOUBLE_EQ(d.Parts[0]->Value, 4.64);
+    EXPECT_DOUBLE_EQ(d.Parts[0]->ActualRating, 4.7);
+
+    SaveOk(d, s.Path("eval.dxo"));
+    Design r2;
+    OpenOk(r2, s.Path("eval.dxo"));
+    ASSERT_EQ(r2.Parts.size(), 1u);
+    EXPECT_DOUBLE_EQ(r2.Parts[0]->Value, 4.64);
+    EXPECT_DOUBLE_EQ(r2.Parts[0]->ActualValue, 4.64);
+    EXPECT_DOUBLE_EQ(r2.Parts[0]->Rating, 4.7);
+    EXPECT_EQ(r2.Parts[0]->Equation1, "K*2.35");
+    EXPECT_EQ(r2.Parts[0]->Equation2, "4.7");
+    ASSERT_EQ(r2.Blocks.size(), 1u);
+    EXPECT_EQ(r2.Blocks[0]->Parts.size(), 1u);
+    EXPECT_DOUBLE_EQ(r2.Blocks[0]->VarValue[2], 2.0);
 }
 
 } // namespace
