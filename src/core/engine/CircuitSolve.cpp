@@ -217,7 +217,8 @@ bool SolveCircuit(Design& d, std::vector<CurveRequest*>& curves, MessageSink& si
     return s.Status.FailedFrequencies == 0;
 }
 
-bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink) {
+bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink,
+                 const GeoRedrawRequest& redraw) {
     if ((!d.CircuitDirty && !d.GeoDirty) || d.Busy)
         return false;
     BusyScope busy(d);
@@ -237,10 +238,12 @@ bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sin
     }
     StageClock clock;
     if (d.UseGeoModel && d.GeoDirty) {
-        // Geometric stage (direct path, boundary reflections, microphone distance) goes here.
-        // Until it is provided the model acts as off: every GeoOutput is the plain copy.
-        CopyResponsesToGeoOutput(d);
-        d.GeoDirty = false;
+        // The stage stands aside while the design is busy with anything else; this
+        // recalculation is its caller. Declined by `redraw`, it leaves GeoDirty set and the
+        // previous outputs in place.
+        d.Busy = false;
+        RunGeometricStage(d, redraw);
+        d.Busy = true;
     }
     TotalResponse(d);
     RefillFrequencyCurves(d, curves, sink);
@@ -248,6 +251,10 @@ bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sin
     ComputeTimeResponses(d, curves, sink);
     clock.Lap(s.Timings.Wall.TimeDomain, s.Timings.Cpu.TimeDomain);
     return true;
+}
+
+bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink) {
+    return Recalculate(d, curves, sink, GeoRedrawRequest{});
 }
 
 } // namespace vorn
