@@ -77,21 +77,23 @@ void SolveLookback(Design& d, int k, EngineState& s) {
         InitStruc(neq);
         s.Stamper.StampNetwork(k, drv);
         ++s.Status.Solves;
-        if (SolveSystem()) {
-            bool silent = false;
-            for (TPlottedDrivers& r : s.Records) {
-                if (r.Inert || !r.IsLookback || r.Driver != drv || r.Finished)
-                    continue;
-                const Cpx v = Voltage(r.NodeA, r.NodeB);
-                drv->LookbackVoltage = v;
-                if (std::fabs(v.re) < LookbackFloor && std::fabs(v.im) < LookbackFloor) {
-                    r.Finished = true;
-                    silent = true;
-                }
+        const bool solved = SolveSystem();
+        bool silent = false;
+        for (TPlottedDrivers& r : s.Records) {
+            if (r.Inert || !r.IsLookback || r.Driver != drv || r.Finished)
+                continue;
+            r.NoLookback = !solved; // nothing to compare with: no point at this frequency
+            if (!solved)
+                continue;
+            const Cpx v = Voltage(r.NodeA, r.NodeB);
+            drv->LookbackVoltage = v;
+            if (std::fabs(v.re) < LookbackFloor && std::fabs(v.im) < LookbackFloor) {
+                r.Finished = true;
+                silent = true;
             }
-            if (silent)
-                drv->LookbackActive = false;
         }
+        if (silent)
+            drv->LookbackActive = false;
         ReleaseSolver();
     }
 }
@@ -217,7 +219,8 @@ bool SolveCircuit(Design& d, std::vector<CurveRequest*>& curves, MessageSink& si
     return s.Status.FailedFrequencies == 0;
 }
 
-bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink) {
+bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink,
+                 const GeoRedrawRequest& redraw) {
     if ((!d.CircuitDirty && !d.GeoDirty) || d.Busy)
         return false;
     BusyScope busy(d);
@@ -237,10 +240,12 @@ bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sin
     }
     StageClock clock;
     if (d.UseGeoModel && d.GeoDirty) {
-        // Geometric stage (direct path, boundary reflections, microphone distance) goes here.
-        // Until it is provided the model acts as off: every GeoOutput is the plain copy.
-        CopyResponsesToGeoOutput(d);
-        d.GeoDirty = false;
+        // The stage stands aside while the design is busy with anything else; this
+        // recalculation is its caller. Declined by `redraw`, it leaves GeoDirty set and the
+        // previous outputs in place.
+        d.Busy = false;
+        RunGeometricStage(d, redraw);
+        d.Busy = true;
     }
     TotalResponse(d);
     RefillFrequencyCurves(d, curves, sink);
@@ -248,6 +253,10 @@ bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sin
     ComputeTimeResponses(d, curves, sink);
     clock.Lap(s.Timings.Wall.TimeDomain, s.Timings.Cpu.TimeDomain);
     return true;
+}
+
+bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink) {
+    return Recalculate(d, curves, sink, GeoRedrawRequest{});
 }
 
 } // namespace vorn

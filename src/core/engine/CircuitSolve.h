@@ -10,6 +10,7 @@
 #include "engine/ComplexSparSolv.h"
 #include "engine/CurveRequest.h"
 #include "engine/PlottedDrivers.h"
+#include "geometry/GeoModel.h"
 #include "model/Design.h"
 
 namespace vorn {
@@ -30,8 +31,12 @@ struct SolveStatus {
 /// d.GeoDirty is set, or while d.Busy is set (it is set for the duration of the call). With
 /// CircuitDirty it solves the circuit; a failed solve stops before the acoustic curves, which
 /// keep their previous points, and leaves CircuitDirty set (false is returned). Then every
-/// driver's GeoOutput is formed, the summed response computed, and every SPL, delay and
-/// time-domain curve refilled (true).
+/// driver's GeoOutput is formed (the geometric stage while d.UseGeoModel is on; `redraw` is
+/// asked first and may postpone it, leaving GeoDirty set), the summed response computed, and
+/// every SPL, delay and time-domain curve refilled (true).
+bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink,
+                 const GeoRedrawRequest& redraw);
+/// As above, with no view to ask before the geometric stage.
 bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink);
 
 /// The frequency loop: assembles the network, evaluates the Circuit Blocks, and at every grid
