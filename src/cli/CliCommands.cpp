@@ -146,7 +146,9 @@ void ReportSolveFailure(std::ostream& err) {
 }
 
 /// Whole numbers as text (streams are given text only, never numbers to format).
-template <class T> std::string N(T v) { return std::to_string(v); }
+template <class T> std::string N(T v) {
+    return std::to_string(v);
+}
 
 std::string PointText(const TPoint& p) {
     return "(" + std::to_string(p.X) + ", " + std::to_string(p.Y) + ")";
@@ -260,7 +262,9 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << "parts " << N(d.Parts.size()) << '\n';
     for (const auto& p : d.Parts) {
         out << "  " << PartRefText(*p) << ' ' << FormatEng(p->SolverValue())
-            << (p->ValueState == vsShort ? " short" : p->ValueState == vsOpen ? " open" : "")
+            << (p->ValueState == vsShort  ? " short"
+                : p->ValueState == vsOpen ? " open"
+                                          : "")
             << " at " << PointText(p->Pos) << " nodes " << N(p->Node1) << ' ' << N(p->Node2);
         if (p->SubcktIndex >= 0)
             out << " block " << N(p->SubcktIndex);
@@ -275,16 +279,17 @@ int RunInfo(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << "active blocks " << N(d.ActiveBlocks.size()) << '\n';
     for (const auto& b : d.ActiveBlocks)
         out << "  " << ActiveBlockRefText(*b) << ' '
-            << (b->BlockType == btPeq ? "PEQ" : b->BlockType == btOpAmp ? "op-amp" : "filter")
-            << " at " << PointText(b->Pos) << " nodes " << N(b->InPlusNode) << ' ' << N(b->InMinusNode)
-            << ' ' << N(b->OutMinusNode) << ' ' << N(b->OutPlusNode) << '\n';
+            << (b->BlockType == btPeq     ? "PEQ"
+                : b->BlockType == btOpAmp ? "op-amp"
+                                          : "filter")
+            << " at " << PointText(b->Pos) << " nodes " << N(b->InPlusNode) << ' '
+            << N(b->InMinusNode) << ' ' << N(b->OutMinusNode) << ' ' << N(b->OutPlusNode) << '\n';
     out << "circuit blocks " << N(d.Blocks.size()) << '\n';
     for (size_t i = 0; i < d.Blocks.size(); ++i) {
         const TSubCkt& b = *d.Blocks[i];
         out << "  " << N(i) << " \"" << b.Title << "\" parts " << N(b.Parts.size()) << " wires "
             << N(b.Wires.size()) << " grounds " << N(b.Grounds.size()) << " labels "
-            << N(b.Texts.size())
-            << '\n';
+            << N(b.Texts.size()) << '\n';
     }
     out << "wires " << N(d.Wires.size()) << " grounds " << N(d.Grounds.size()) << " labels "
         << N(d.Texts.size()) << '\n';

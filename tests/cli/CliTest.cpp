@@ -37,7 +37,8 @@ class ExampleCopies {
 public:
     ExampleCopies() {
         std::random_device rd;
-        path_ = fs::temp_directory_path() / ("vorn-cli-" + std::to_string(rd()) + std::to_string(rd()));
+        path_ =
+            fs::temp_directory_path() / ("vorn-cli-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(path_ / "data");
         for (const auto& e : fs::directory_iterator(Examples / "data"))
             fs::copy_file(e.path(), path_ / "data" / e.path().filename());
@@ -129,8 +130,8 @@ TEST(Examples, FilesAreWhatTheirBuildersGive) {
 TEST(Examples, SimulateToAFlatSumAndASensibleImpedance) {
     ExampleCopies copies;
     for (const ExampleDesign& e : ExampleDesigns()) {
-        const CliRun spl = Cli({"simulate", copies(e.FileName), "--graph", "spl", "--curve", "System",
-                             "--smoothing", "0.1666667"});
+        const CliRun spl = Cli({"simulate", copies(e.FileName), "--graph", "spl", "--curve",
+                                "System", "--smoothing", "0.1666667"});
         ASSERT_EQ(spl.Code, ceOk) << e.FileName << spl.Err;
         EXPECT_EQ(spl.Err, "") << e.FileName;
         const std::vector<CurvePoint> p = Points(spl.Out, 3);
@@ -145,8 +146,8 @@ TEST(Examples, SimulateToAFlatSumAndASensibleImpedance) {
         EXPECT_GT(lo, 80.0) << e.FileName;
         EXPECT_LT(hi, 92.0) << e.FileName;
 
-        const CliRun z = Cli({"simulate", copies(e.FileName), "--graph", "impedance", "--curve",
-                           "system"});
+        const CliRun z =
+            Cli({"simulate", copies(e.FileName), "--graph", "impedance", "--curve", "system"});
         ASSERT_EQ(z.Code, ceOk) << e.FileName << z.Err;
         EXPECT_EQ(SplitLines(z.Out)[3], "\" FREQ [Hz], IMPEDANCE [Ohms], ANGLE [\xC2\xB0]");
         const std::vector<CurvePoint> zp = Points(z.Out, 3);
@@ -191,8 +192,8 @@ TEST(Cli, EveryOfferedCurveHasPoints) {
         ASSERT_TRUE(OpenDesignFile(d, copies(name), sink));
         for (int kind = 0; kind < NumGraphKinds; ++kind) {
             for (const std::string& curve : OfferedCurveNames(d, kind)) {
-                const CliRun r = Cli({"simulate", copies(name), "--graph", KindNames[kind],
-                                   "--curve", curve});
+                const CliRun r =
+                    Cli({"simulate", copies(name), "--graph", KindNames[kind], "--curve", curve});
                 ASSERT_EQ(r.Code, ceOk) << name << ' ' << KindNames[kind] << ' ' << curve << r.Err;
                 const std::vector<CurvePoint> p = Points(r.Out, IsTimeKind(kind) ? 2 : 3);
                 const bool noCurrent = kind == pkImpedance && curve == "System" &&
@@ -214,16 +215,16 @@ TEST(Cli, CurveNamesFollowTheCurvesMenu) {
     Design d;
     CollectingSink sink;
     ASSERT_TRUE(OpenDesignFile(d, copies("TwoWay.dxo"), sink));
-    EXPECT_EQ(OfferedCurveNames(d, pkSpl),
-              (std::vector<std::string>{"System", "S1", "S2", "S1 (driver only)",
-                                        "S2 (driver only)"}));
+    EXPECT_EQ(
+        OfferedCurveNames(d, pkSpl),
+        (std::vector<std::string>{"System", "S1", "S2", "S1 (driver only)", "S2 (driver only)"}));
     EXPECT_EQ(OfferedCurveNames(d, pkImpedance),
               (std::vector<std::string>{"System", "S1 (driver only)", "S2 (driver only)",
                                         "S1 (lookback)", "S2 (lookback)"}));
     EXPECT_EQ(OfferedCurveNames(d, pkFilter), (std::vector<std::string>{"S1", "S2"}));
-    EXPECT_EQ(OfferedCurveNames(d, pkPower),
-              (std::vector<std::string>{"S1", "S2", "C1", "C2", "C3", "L1", "L2", "R1", "R2",
-                                        "R3"}));
+    EXPECT_EQ(
+        OfferedCurveNames(d, pkPower),
+        (std::vector<std::string>{"S1", "S2", "C1", "C2", "C3", "L1", "L2", "R1", "R2", "R3"}));
     EXPECT_EQ(OfferedCurveNames(d, pkPhaseDelay), (std::vector<std::string>{"S1", "S2"}));
     EXPECT_EQ(KindFromName("GroupDelay"), pkGroupDelay);
     EXPECT_EQ(KindFromName("10"), pkSquareWave);
@@ -287,8 +288,8 @@ TEST(Cli, InfoAndBench) {
     EXPECT_NE(info.Out.find("nodes 11\n"), std::string::npos);
     EXPECT_NE(info.Out.find("solve ok, 769 frequencies"), std::string::npos);
 
-    const CliRun bench = Cli({"bench", copies("TwoWay.dxo"), "--repeat", "3", "--graphs",
-                           "spl, impedance,impulse"});
+    const CliRun bench =
+        Cli({"bench", copies("TwoWay.dxo"), "--repeat", "3", "--graphs", "spl, impedance,impulse"});
     ASSERT_EQ(bench.Code, ceOk) << bench.Err;
     std::vector<std::string> keys;
     for (std::string_view line : SplitLines(bench.Out)) {

@@ -122,7 +122,9 @@ private:
     TPoint FeedTop;
 };
 
-void Finish(Design& d) { d.Modified = false; }
+void Finish(Design& d) {
+    d.Modified = false;
+}
 
 void BuildTwoWay(Design& d, const std::string& data) {
     SheetLayout s(d, data);
@@ -151,7 +153,7 @@ void BuildThreeWay(Design& d, const std::string& data) {
     s.Branch(28);
     s.Series(ptInductor, 0.0036);
     s.Shunt({{ptCapacitor, 47e-6}});
-    s.Shunt({{ptResistor, 6.2}, {ptCapacitor, 11e-6}});                      // Zobel
+    s.Shunt({{ptResistor, 6.2}, {ptCapacitor, 11e-6}});                        // Zobel
     s.Shunt({{ptResistor, 2.2}, {ptInductor, 0.00018}, {ptCapacitor, 11e-6}}); // notch, 3.6 kHz
     s.Driver("Woofer", "Woofer200.frd", "Woofer200.zma");
     s.Branch(56);
@@ -220,7 +222,7 @@ void BuildActive(Design& d, const std::string& data) {
     lp.TurnFreq = 2200;
     TPeq& peq = s.Active(btPeq);
     peq.NumSections = 2;
-    peq.BiQuad[0] = TBiQuad{true, 580.0, 0.48, 4.0, 6};  // low shelf: baffle step
+    peq.BiQuad[0] = TBiQuad{true, 580.0, 0.48, 4.0, 6}; // low shelf: baffle step
     peq.BiQuad[1] = TBiQuad{true, 1100.0, 2.4, 1.5, 5}; // peaking: fills the step's edge
     s.Driver("Woofer", "Woofer165.frd", "Woofer165.zma");
     s.Branch(62);

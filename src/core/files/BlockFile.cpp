@@ -128,8 +128,8 @@ void BlockParser::ReadPassives() {
         p->Pos = Point(Pos + 5);
         p->IsHorizontal = Bool(Pos + 7);
         const int step = Int(Pos + 8);
-        p->StepMode = step >= smmPC1 && step <= smmCatalog ? static_cast<uint8_t>(step)
-                                                           : uint8_t{smmPC5};
+        p->StepMode =
+            step >= smmPC1 && step <= smmCatalog ? static_cast<uint8_t>(step) : uint8_t{smmPC5};
         const int state = Int(Pos + 9);
         p->ValueState = state >= vsShort && state <= vsOpen ? state : vsValue;
         p->Equation1 = Equation(Pos + 10);

@@ -163,8 +163,8 @@ void DesignParser::ReadPassives() {
         p->Pos = Point(Pos + 6);
         p->IsHorizontal = Bool(Pos + 8);
         const int step = Int(Pos + 9);
-        p->StepMode = step >= smmPC1 && step <= smmCatalog ? static_cast<uint8_t>(step)
-                                                           : uint8_t{smmPC5};
+        p->StepMode =
+            step >= smmPC1 && step <= smmCatalog ? static_cast<uint8_t>(step) : uint8_t{smmPC5};
         const int state = Int(Pos + 10);
         p->ValueState = state >= vsShort && state <= vsOpen ? state : vsValue;
         if (per >= 12) {
@@ -327,8 +327,8 @@ void DesignParser::ReadDriver(int per) {
     Advance(per);
     DriverBlocks blocks;
     if (!ReadDriverBlocks(L, Pos, blocks)) {
-        Fail("The design file ends inside the data of driver " +
-             std::to_string(D.Drivers.size()) + ".");
+        Fail("The design file ends inside the data of driver " + std::to_string(D.Drivers.size()) +
+             ".");
         return;
     }
     D.Drivers.push_back(std::move(v));
@@ -501,9 +501,8 @@ bool DesignParser::Run(DesignReadError& error) {
 
 } // namespace
 
-bool ParseDesignLines(const std::vector<std::string_view>& lines, Design& d,
-                      DesignBlocks& blocks, MessageSink& sink, const LabelMeasure& measure,
-                      DesignReadError& error) {
+bool ParseDesignLines(const std::vector<std::string_view>& lines, Design& d, DesignBlocks& blocks,
+                      MessageSink& sink, const LabelMeasure& measure, DesignReadError& error) {
     DesignParser parser(lines, d, blocks, sink, measure);
     return parser.Run(error);
 }

@@ -34,8 +34,7 @@ struct DesignReadError {
 /// of drivers and surfaces are left as written (completed later). Invalid codes in active
 /// blocks show "dxo file read error" and reading goes on; a line the file lacks, an impossible
 /// record length or count fails with `error` set. Label bounds use `measure`.
-bool ParseDesignLines(const std::vector<std::string_view>& lines, Design& d,
-                      DesignBlocks& blocks, MessageSink& sink, const LabelMeasure& measure,
-                      DesignReadError& error);
+bool ParseDesignLines(const std::vector<std::string_view>& lines, Design& d, DesignBlocks& blocks,
+                      MessageSink& sink, const LabelMeasure& measure, DesignReadError& error);
 
 } // namespace vorn

@@ -4,8 +4,8 @@
 
 #include "base/NumberFormat.h"
 #include "base/TextFileIo.h"
-#include "files/DesignFile.h"
 #include "files/DesignCodes.h"
+#include "files/DesignFile.h"
 #include "files/EmbeddedData.h"
 #include "files/LineText.h"
 
@@ -202,8 +202,7 @@ void WriteSetup(LineWriter& w, const Design& d) {
     w.Text(2, FileNamePart(b.ReflFile[sfFloor]), " //OBS;Floor reflection response file");
     w.Text(2, FileNamePart(b.ReflFile[sfCeiling]), " //OBS;Ceiling reflection response file");
     w.Text(2, FileNamePart(b.ReflFile[sfLeftWall]), " //OBS;Left Wall reflection response file");
-    w.Text(2, FileNamePart(b.ReflFile[sfRightWall]),
-           " //OBS;Right Wall reflection response file");
+    w.Text(2, FileNamePart(b.ReflFile[sfRightWall]), " //OBS;Right Wall reflection response file");
     w.Text(2, FileNamePart(b.ReflFile[sfBackWall]), " //OBS;Back Wall reflection response file");
 }
 

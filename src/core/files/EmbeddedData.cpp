@@ -164,7 +164,7 @@ bool PrepareDataFolder(const std::string& dataFolder) {
     const fs::file_status fsStat = fs::symlink_status(folder, ec);
     if (fs::exists(fsStat)) {
         if (!fs::is_directory(fsStat))
-            return false; // a link or a file where the data folder belongs
+            return false;           // a link or a file where the data folder belongs
         fs::remove_all(folder, ec); // a failed deletion leaves the old files; not an error
     }
     ec.clear();

@@ -62,9 +62,13 @@ double RealOf(std::string_view line) {
     return ParseReal(FieldOf(line), v) ? v : 0.0;
 }
 
-bool BoolOf(std::string_view line) { return FieldOf(line) == "T"; }
+bool BoolOf(std::string_view line) {
+    return FieldOf(line) == "T";
+}
 
-std::string RealText(double x) { return FormatGeneral(x, 15); }
+std::string RealText(double x) {
+    return FormatGeneral(x, 15);
+}
 
 std::string_view FileNamePart(std::string_view path) {
     const auto p = path.find_last_of("/\\");

@@ -31,7 +31,9 @@ bool BoolOf(std::string_view line);
 /// Text of a real: general format, up to 15 significant digits, "." as decimal mark.
 std::string RealText(double x);
 /// "T" or "F".
-inline const char* BoolText(bool b) { return b ? "T" : "F"; }
+inline const char* BoolText(bool b) {
+    return b ? "T" : "F";
+}
 
 /// The file name part of a path: the text after its last "/" or "\".
 std::string_view FileNamePart(std::string_view path);

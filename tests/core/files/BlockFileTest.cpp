@@ -47,7 +47,9 @@ struct BlockSheet {
     }
 };
 
-TextSize FixedMeasure(const TStext& t, int) { return TextSize{int(t.Text.size()) * 6, 10}; }
+TextSize FixedMeasure(const TStext& t, int) {
+    return TextSize{int(t.Text.size()) * 6, 10};
+}
 
 TEST(BlockFile, WrittenBlockReadsBackAroundItsCentre) {
     FileScratch s;

@@ -77,9 +77,10 @@ struct BadCase {
 
 TEST(DesignFileSafety, BrokenFilesAreRefusedWithTheMessage) {
     FileScratch s;
-    const std::string source = "1 //VoltageSource\r\n7 //Lines\r\n  2.8 //Vrms\r\n  F //Inverted\r\n"
-                               "  118 //position X\r\n  64 //position Y\r\n  0 //overall delay\r\n"
-                               "  1 //Power\r\n  8 //Ohms for Power level\r\n";
+    const std::string source =
+        "1 //VoltageSource\r\n7 //Lines\r\n  2.8 //Vrms\r\n  F //Inverted\r\n"
+        "  118 //position X\r\n  64 //position Y\r\n  0 //overall delay\r\n"
+        "  1 //Power\r\n  8 //Ohms for Power level\r\n";
     std::mt19937 rng(7);
     std::string garbage; // one long line
     for (int i = 0; i < 5000; ++i) {
@@ -100,8 +101,9 @@ TEST(DesignFileSafety, BrokenFilesAreRefusedWithTheMessage) {
          source + "0 //Passives\r\n20 //L\r\n0 //Grounds\r\n3 //L\r\n0 //Wires\r\n5 //L\r\n"
                   "20000 //drivers\r\n39 //L\r\n"},
         {"frd block without its name line",
-         source + "0 //Passives\r\n20 //L\r\n0 //Grounds\r\n3 //L\r\n0 //Wires\r\n5 //L\r\n"
-                  "1 //drivers\r\n19 //L\r\n!driver 0\r\n" +
+         source +
+             "0 //Passives\r\n20 //L\r\n0 //Grounds\r\n3 //L\r\n0 //Wires\r\n5 //L\r\n"
+             "1 //drivers\r\n19 //L\r\n!driver 0\r\n" +
              std::string(18, '\n') + "**FRD 1 for driver 0"},
         {"baffle cut short",
          source + "0 //Passives\r\n20 //L\r\n0 //Grounds\r\n3 //L\r\n0 //Wires\r\n5 //L\r\n"
@@ -157,8 +159,8 @@ TEST(DesignFileSafety, OddValuesReadAsDefaultsAndBadCodesAreReported) {
         ASSERT_NE(at, std::string::npos) << from;
         text.replace(at, from.size(), to);
     };
-    replace("  6.8 //Value", "  six //Value");                 // not a number: 0
-    replace(" 1 //PartType", " 9 //PartType");                 // no such type: a resistor
+    replace("  6.8 //Value", "  six //Value"); // not a number: 0
+    replace(" 1 //PartType", " 9 //PartType"); // no such type: a resistor
     replace("  2 //Active block Type", "  7 //Active block Type");
     replace("  2 //Filter Shape: BW, etc", "  5 //Filter Shape: BW, etc");
     replace("  1 //Filter Type: LP,HP,BP", "  3 //Filter Type: LP,HP,BP");

@@ -278,8 +278,8 @@ TEST(DesignFile, OffAxisMembersAreEmbeddedInEnumerationOrder) {
     Design r;
     OpenOk(r, path);
     const std::string folder = DataFolderOf(path);
-    for (const char* n : {"Woofer165.frd", "Woofer165@15H.frd", "woofer165@30h.FRD",
-                          "Woofer165@45H.frd"})
+    for (const char* n :
+         {"Woofer165.frd", "Woofer165@15H.frd", "woofer165@30h.FRD", "Woofer165@45H.frd"})
         EXPECT_TRUE(fs::is_regular_file(folder + n)) << n;
     EXPECT_FALSE(fs::exists(folder + "Tweeter25.frd"));
     EXPECT_EQ(r.Drivers[1]->FrdFile, folder + "Woofer165@15H.frd");

@@ -5,9 +5,9 @@
 
 #include "app/FileServices.h"
 #include "editor/SchemFileCommands.h"
-#include "gui/editor/SchemWindowFixture.h"
 #include "files/DesignFile.h"
 #include "files/EmbeddedData.h"
+#include "gui/editor/SchemWindowFixture.h"
 
 using namespace vorn;
 using namespace vorn::test;
