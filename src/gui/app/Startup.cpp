@@ -4,6 +4,7 @@
 
 #include "app/FileServices.h"
 #include "app/SupportDir.h"
+#include "app/TuningServices.h"
 #include "editor/Schem.h"
 #include "editor/SchemFileCommands.h"
 #include "editor/SchemPrompts.h"
@@ -36,6 +37,7 @@ int Startup(QApplication& app) {
     InstallExamples(supportDir, BundledExamplesDir());
 
     TSchem schem(supportDir, settings);
+    InstallTuningDialogs(schem);
     InstallFileServices(schem);
     schem.show();
     schem.ResetGraphWindows();
