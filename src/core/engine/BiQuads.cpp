@@ -10,11 +10,12 @@ namespace vorn {
 
 namespace {
 
-/// The value reduced to 14 decimal places, as the stability test compares it.
+/// The value as fixed-point text of 15 significant digits and 14 decimals read back, as the
+/// stability test compares it.
 double Reduce14(long double v) {
     if (!std::isfinite(static_cast<double>(v)))
         return static_cast<double>(v); // stays non-finite so the section counts as unstable
-    const std::string text = FormatFixedExact(static_cast<double>(v), 14);
+    const std::string text = FormatFixedSignificant(v, 15, 14);
     double r = 0.0;
     return ParseReal(text, r) ? r : static_cast<double>(v);
 }
@@ -117,12 +118,15 @@ bool CalcBiquad(TBiQuad& s, double fs) {
     s.A1 = a1 / d;
     s.A2 = a2 / d;
 
-    // Poles of z^2 + p z + q with p = -A1, q = -A2.
+    // Poles of z^2 + p z + q with p = -A1, q = -A2. Real poles: the larger magnitude of the two
+    // decides (with p < 0 the root (-p - sqrt(disc))/2 alone would miss a pole outside, as for
+    // a first-order section above three quarters of the sample rate).
     const double p = Reduce14(-s.A1), q = Reduce14(-s.A2);
     const double disc = p * p - 4.0 * q;
     double tested;
     if (disc >= 0.0)
-        tested = (-p - std::sqrt(disc)) / 2.0;
+        tested = std::max(std::fabs((-p - std::sqrt(disc)) / 2.0),
+                          std::fabs((-p + std::sqrt(disc)) / 2.0));
     else
         tested = std::sqrt((p / 2.0) * (p / 2.0) + (-disc) / 4.0);
     // A NaN (from a zero Q or frequency) must count as unstable, not slip through.

@@ -69,6 +69,15 @@ TEST(BiQuads, UnstableSectionBypassesItself) {
     EXPECT_FALSE(s.UnBypassed);
     TBiQuad z = Section(stLowPass2, 1000, 0.0, 0.0); // Q 0: no usable section
     EXPECT_FALSE(CalcBiquad(z, 48000));
+    // A first-order section at 40 kHz and 48 ksps: K = tan(w0/2) = -0.577, pole at
+    // A1 = (1 - K)/(1 + K) = 3.73 with the other root at 0; the larger one decides.
+    TBiQuad far = Section(stLowPass1, 40000, 1.0, 0.0);
+    EXPECT_FALSE(CalcBiquad(far, 48000));
+    EXPECT_NEAR(double(far.A1), 3.732, 1e-3);
+    for (uint8_t t : {stLowPass1, stHighPass1, stLowPass2, stHighPass2, stPeaking, stAllPass}) {
+        TBiQuad ok = Section(t, 15000, 0.3, 3.0);
+        EXPECT_TRUE(CalcBiquad(ok, 48000)) << int(t) << ": real poles inside the unit circle";
+    }
 }
 
 TEST(BiQuads, CascadeResponseOnTheGrid) {
