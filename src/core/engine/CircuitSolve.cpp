@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include "engine/ElectricalCurves.h"
@@ -34,14 +35,24 @@ EngineState& State() {
     return s;
 }
 
-using Clock = std::chrono::steady_clock;
+/// Elapsed and processor time since the last lap.
+class StageClock {
+public:
+    StageClock() : wall_(std::chrono::steady_clock::now()), cpu_(std::clock()) {}
+    /// Writes the time since the previous lap into `wall` and `cpu` (microseconds).
+    void Lap(double& wall, double& cpu) {
+        const auto now = std::chrono::steady_clock::now();
+        const std::clock_t c = std::clock();
+        wall = std::chrono::duration<double, std::micro>(now - wall_).count();
+        cpu = double(c - cpu_) * (1e6 / CLOCKS_PER_SEC);
+        wall_ = now;
+        cpu_ = c;
+    }
 
-double MicrosSince(Clock::time_point& t) {
-    const Clock::time_point now = Clock::now();
-    const double us = std::chrono::duration<double, std::micro>(now - t).count();
-    t = now;
-    return us;
-}
+private:
+    std::chrono::steady_clock::time_point wall_;
+    std::clock_t cpu_;
+};
 
 Cpx Voltage(int32_t a, int32_t b) {
     return CpxSub(GetSolution(a), GetSolution(b));
@@ -134,7 +145,7 @@ const RecalcTimings& LastRecalcTimings() {
 bool SolveCircuit(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink) {
     EngineState& s = State();
     s.Status = SolveStatus{};
-    Clock::time_point t = Clock::now();
+    StageClock clock;
     if (!d.HasPartsOrDrivers()) {
         s.Status.EmptyDesign = true;
         return false;
@@ -180,7 +191,7 @@ bool SolveCircuit(Design& d, std::vector<CurveRequest*>& curves, MessageSink& si
         drv->LookbackVoltage = Cpx{};
     }
     s.Stamper.Prepare(d);
-    s.Timings.Network = MicrosSince(t);
+    clock.Lap(s.Timings.Wall.Network, s.Timings.Cpu.Network);
 
     s.Status.Ran = true;
     const int32_t neq = d.NodeCount - 1;
@@ -202,11 +213,12 @@ bool SolveCircuit(Design& d, std::vector<CurveRequest*>& curves, MessageSink& si
         }
         ReleaseSolver();
     }
-    s.Timings.SolveLoop = MicrosSince(t);
+    clock.Lap(s.Timings.Wall.SolveLoop, s.Timings.Cpu.SolveLoop);
     return s.Status.FailedFrequencies == 0;
 }
 
-bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink) {
+bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink,
+                 const GeoRedrawRequest& redraw) {
     if ((!d.CircuitDirty && !d.GeoDirty) || d.Busy)
         return false;
     BusyScope busy(d);
@@ -224,19 +236,25 @@ bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sin
         CopyResponsesToGeoOutput(d);
         d.GeoDirty = false;
     }
-    Clock::time_point t = Clock::now();
+    StageClock clock;
     if (d.UseGeoModel && d.GeoDirty) {
-        // Geometric stage (direct path, boundary reflections, microphone distance) goes here.
-        // Until it is provided the model acts as off: every GeoOutput is the plain copy.
-        CopyResponsesToGeoOutput(d);
-        d.GeoDirty = false;
+        // The stage stands aside while the design is busy with anything else; this
+        // recalculation is its caller. Declined by `redraw`, it leaves GeoDirty set and the
+        // previous outputs in place.
+        d.Busy = false;
+        RunGeometricStage(d, redraw);
+        d.Busy = true;
     }
     TotalResponse(d);
     RefillFrequencyCurves(d, curves, sink);
-    s.Timings.Acoustic = MicrosSince(t);
+    clock.Lap(s.Timings.Wall.Acoustic, s.Timings.Cpu.Acoustic);
     ComputeTimeResponses(d, curves, sink);
-    s.Timings.TimeDomain = MicrosSince(t);
+    clock.Lap(s.Timings.Wall.TimeDomain, s.Timings.Cpu.TimeDomain);
     return true;
+}
+
+bool Recalculate(Design& d, std::vector<CurveRequest*>& curves, MessageSink& sink) {
+    return Recalculate(d, curves, sink, GeoRedrawRequest{});
 }
 
 } // namespace vorn

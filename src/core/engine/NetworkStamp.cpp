@@ -146,10 +146,11 @@ bool NetworkStamper::StampNetwork(int k, const TDriver* raisedDriver) {
         blockHt_[i] = Cpx{h.re / b.OutputR, h.im / b.OutputR};
     }
 
+    ComplexSparSolv& solver = SparSolver();
     bool ok = true;
-    auto add = [&ok](int32_t row, int32_t col, Cpx v) {
+    auto add = [&ok, &solver](int32_t row, int32_t col, Cpx v) {
         if (ok)
-            ok = AddMatrixEntry(row, col, v);
+            ok = solver.AddMatrixEntry(row, col, v);
     };
     // Conductance y between `row` and `other`: y on the diagonal, -y at the other node.
     auto conductance = [&add](int32_t row, int32_t other, Cpx y) {
@@ -167,7 +168,7 @@ bool NetworkStamper::StampNetwork(int k, const TDriver* raisedDriver) {
                 conductance(row, en.Other, Cpx{g, 0.0});
                 break;
             case Kind::SourceLeak:
-                AddMatrixEntry(row, row, Cpx{SourceDiagonalLeak, 0.0});
+                solver.AddMatrixEntry(row, row, Cpx{SourceDiagonalLeak, 0.0});
                 break;
             case Kind::Part:
                 conductance(row, en.Other, d.Parts[static_cast<size_t>(en.Index)]->Admittance);
@@ -215,7 +216,7 @@ bool NetworkStamper::StampNetwork(int k, const TDriver* raisedDriver) {
             v += g;
         if (row == src.Node2)
             v -= g;
-        ok = AddRhsEntry(row, Cpx{v, 0.0});
+        ok = solver.AddRhsEntry(row, Cpx{v, 0.0});
     }
     return ok;
 }

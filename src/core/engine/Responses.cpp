@@ -101,19 +101,6 @@ DataArray SmoothedUnwrapped(DataArray phase) {
 
 } // namespace
 
-void CopyResponsesToGeoOutput(Design& d) {
-    const size_t n = d.FreqGrid.size();
-    for (auto& drv : d.Drivers) {
-        if (drv->ResponseRe.size() < n || drv->ResponseIm.size() < n) {
-            drv->GeoOutput.clear();
-            continue;
-        }
-        drv->GeoOutput.resize(n);
-        for (size_t k = 0; k < n; ++k)
-            drv->GeoOutput[k] = Cpx{drv->ResponseRe[k], drv->ResponseIm[k]};
-    }
-}
-
 void TotalResponse(Design& d) {
     const DataArray& grid = d.FreqGrid;
     const size_t n = grid.size();

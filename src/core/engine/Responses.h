@@ -15,10 +15,6 @@ inline constexpr double FrdReferenceVolts = 2.8284271247461900975;
 /// Smoothing applied before and after differentiating the phase for group delay (octaves).
 inline constexpr double GroupDelaySmoothing = 1.0 / 6.0;
 
-/// Sets every driver's GeoOutput to (ResponseRe, ResponseIm), or empties it when those do not
-/// cover the grid: the geometric stage while the geometric model is off.
-void CopyResponsesToGeoOutput(Design& d);
-
 /// Fills d.TotalMag (linear) and d.TotalPhase (degrees, -180..180) with the complex sum over
 /// every driver whose GeoOutput covers the grid, each with its acoustic-effect factor, Gain,
 /// the source level, and OverallDelay plus its own Delay.

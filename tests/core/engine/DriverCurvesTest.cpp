@@ -244,18 +244,37 @@ TEST(DriverCurves, CurvesOfObjectsNotInTheDesignAreLeftAlone) {
     EXPECT_TRUE(PlottedDrivers()[2].IsSystem);
 }
 
-TEST(DriverCurves, GeometricModelOnGivesThePlainOutputs) {
+TEST(DriverCurves, GeometricStageRunsBetweenSolveAndResponses) {
     Circuit c;
     c.Driver(1, 0);
     c.D.UseGeoModel = true;
     CurveRequest& spl = c.Curve(pkSpl, "S1");
     ASSERT_TRUE(c.Solve());
     EXPECT_FALSE(c.D.GeoDirty);
-    EXPECT_NEAR(MagAt(spl, 10), 80.0 + Db(8.0 / 8.001), 1e-9);
-    // A geometry change alone refills the acoustic curves without a solve.
-    spl.Mag.clear();
+    const int k = c.Index(1000.0);
+    EXPECT_NEAR(MagAt(spl, k), 80.0 + Db(8.0 / 8.001), 1e-9) << "1 m on axis: the plain output";
+    EXPECT_NEAR(PhaseAt(spl, k), 0.0, 1e-9);
+
+    // A geometry change alone reruns the stage and the acoustic curves without a solve: the
+    // microphone at 2 m turns the phase by f * 0.02658145 * 39.37 degrees.
+    c.D.Geometry.MicDistance = 78.74;
     c.D.GeoDirty = true;
     std::vector<CurveRequest*> curves{&spl};
+    int asked = 0;
+    EXPECT_TRUE(Recalculate(c.D, curves, c.Sink, [&asked] { return ++asked > 1; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(c.D.GeoDirty) << "the view declined: the stage waits";
+    EXPECT_NEAR(PhaseAt(spl, k), 0.0, 1e-9);
+    EXPECT_TRUE(Recalculate(c.D, curves, c.Sink, [&asked] { return ++asked > 1; }));
+    EXPECT_FALSE(c.D.GeoDirty);
+    EXPECT_FALSE(c.D.Busy);
+    const double turn = c.Freq(k) * 0.02658145 * 39.37;
+    EXPECT_NEAR(AngleDiff(PhaseAt(spl, k), turn), 0.0, 1e-6);
+    EXPECT_NEAR(MagAt(spl, k), 80.0 + Db(8.0 / 8.001), 1e-9);
+
+    // Switching the model off goes back to the plain outputs.
+    c.D.UseGeoModel = false;
+    c.D.GeoDirty = true;
     EXPECT_TRUE(Recalculate(c.D, curves, c.Sink));
-    EXPECT_EQ(spl.Mag.size(), c.D.FreqGrid.size());
+    EXPECT_NEAR(PhaseAt(spl, k), 0.0, 1e-9);
 }
