@@ -6,6 +6,8 @@
 #include "editor/Schem.h"
 #include "editor/SchemFileCommands.h"
 #include "editor/SchemPrompts.h"
+#include "engine/CircuitSolve.h"
+#include "graphs/GraphServices.h"
 
 namespace vorn {
 
@@ -35,6 +37,10 @@ int Startup(QApplication& app) {
     InstallExamples(supportDir, BundledExamplesDir());
 
     TSchem schem(supportDir, settings);
+    schem.Services().Recalculate = [](Design& d, std::vector<CurveRequest*>& curves,
+                                      MessageSink& sink) { return Recalculate(d, curves, sink); };
+    InstallGraphServices(schem.Services());
+    schem.RefreshCommands();
     schem.show();
     schem.ResetGraphWindows();
     schem.Settings().FirstTime = false;
