@@ -28,7 +28,8 @@ QColor HoldColor() {
 }
 
 QPen MagnitudePen(const QColor& colour) {
-    QPen pen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    // Bevel joins and flat caps: round ones are stroked as curves, at several times the cost.
+    QPen pen(colour, 2.0, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
     return pen;
 }
 

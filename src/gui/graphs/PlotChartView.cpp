@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QContextMenuEvent>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
@@ -54,6 +55,9 @@ PlotChartView::PlotChartView(bool linearBottom, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setRenderHint(QPainter::Antialiasing, true);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    // The curves change shape at every step: a spatial index of the items would be rebuilt
+    // each time for nothing.
+    scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
 
@@ -72,6 +76,8 @@ PlotChartView::PlotChartView(bool linearBottom, QWidget* parent)
         StyleAxis(linBottom_);
         linBottom_->setLabelFormat(QStringLiteral("%g"));
         chart_->addAxis(linBottom_, Qt::AlignBottom);
+        connect(linBottom_, &QValueAxis::rangeChanged, this,
+                [this] { emit BottomRangeChanged(); });
     } else {
         logBottom_ = new QLogValueAxis(chart_);
         StyleAxis(logBottom_);
@@ -83,6 +89,8 @@ PlotChartView::PlotChartView(bool linearBottom, QWidget* parent)
         logBottom_->setRange(10.0, 100000.0);
         logBottom_->setTitleText(QStringLiteral("frequency [Hz]"));
         chart_->addAxis(logBottom_, Qt::AlignBottom);
+        connect(logBottom_, &QLogValueAxis::rangeChanged, this,
+                [this] { emit BottomRangeChanged(); });
     }
     left_ = new QValueAxis(chart_);
     StyleAxis(left_);
@@ -280,8 +288,18 @@ QPointF PlotChartView::PointAt(double x, double y) const {
 }
 
 void PlotChartView::NoteDataChanged() {
-    if (renderHints().testFlag(QPainter::Antialiasing))
+    if (renderHints().testFlag(QPainter::Antialiasing)) {
         setRenderHint(QPainter::Antialiasing, false);
+        for (QAbstractSeries* s : chart_->series()) {
+            auto* line = qobject_cast<QLineSeries*>(s);
+            if (!line || line->pen().widthF() <= 1.0)
+                continue;
+            thinned_.emplace_back(line, line->pen().widthF());
+            QPen thin = line->pen();
+            thin.setWidthF(1.0);
+            line->setPen(thin);
+        }
+    }
     restTimer_.start();
 }
 
@@ -291,6 +309,15 @@ bool PlotChartView::Antialiased() const {
 
 void PlotChartView::RestoreAntialiasing() {
     setRenderHint(QPainter::Antialiasing, true);
+    // A series given a new pen meanwhile keeps it.
+    for (auto& [line, width] : thinned_) {
+        if (!line || line->pen().widthF() != 1.0)
+            continue;
+        QPen pen = line->pen();
+        pen.setWidthF(width);
+        line->setPen(pen);
+    }
+    thinned_.clear();
     viewport()->update();
 }
 

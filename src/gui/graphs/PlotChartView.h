@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QChartView>
+#include <QLineSeries>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 
@@ -12,7 +14,6 @@
 
 class QChart;
 class QGraphicsSimpleTextItem;
-class QLineSeries;
 class QLogValueAxis;
 class QValueAxis;
 
@@ -77,8 +78,10 @@ public:
     /// The viewport point of a bottom-axis value x and left-axis value y.
     QPointF PointAt(double x, double y) const;
 
-    /// The data changed: draw without antialiasing until they rest for RestMs.
+    /// The data changed: until they rest for RestMs, draw without antialiasing and with 1 pixel
+    /// lines (a wide line is stroked as a polygon, several times the cost of a thin one).
     void NoteDataChanged();
+    /// True while the chart draws smoothly (the data rest).
     bool Antialiased() const;
     static constexpr int RestMs = 300;
 
@@ -91,6 +94,8 @@ public:
     void PaintPicture(QPainter& painter, const QRectF& target, QSizeF chartSize);
 
 signals:
+    /// The bottom axis now spans another range.
+    void BottomRangeChanged();
     /// Pointer moved over the chart (viewport coordinates).
     void PointerMoved(QPointF viewportPos);
     /// Context menu asked for at a viewport point (global position for the menu).
@@ -114,6 +119,8 @@ private:
     QTimer restTimer_;
     std::vector<QWidget*> corner_;
     QSet<QLineSeries*> unlisted_; ///< series never shown in the legend
+    /// Series drawn thin while the data change, with their own pen widths.
+    std::vector<std::pair<QPointer<QLineSeries>, qreal>> thinned_;
 };
 
 } // namespace vorn

@@ -2,7 +2,6 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineSeries>
 
 #include "PlotForm.h"
 #include "controls/ModalRunner.h"
@@ -35,26 +34,26 @@ void ExportCurve(TPlotForm& form, const TSeriesDef& curve, bool impedance) {
     ExportFolder() = QFileInfo(path).absolutePath();
     // The writer leaves a curve of fewer than 100 points unwritten without a word; a file that
     // cannot be written is reported.
-    if (!WriteCurveFile(curve, impedance, path.toStdString()) && curve.MagSeries->count() >= 100)
+    if (!WriteCurveFile(curve, impedance, path.toStdString()) && curve.ShownMag.size() >= 100)
         ShowMessage(&form, QStringLiteral("File Save failed!"));
 }
 
 } // namespace
 
 bool WriteCurveFile(const TSeriesDef& curve, bool impedance, const std::string& path) {
-    const QList<QPointF> mag = curve.MagSeries->points();
-    const QList<QPointF> phase = curve.PhaseSeries->points();
+    const std::vector<Point>& mag = curve.ShownMag;
+    const std::vector<Point>& phase = curve.ShownPhase;
     const bool withPhase = phase.size() > 1;
     DataArray f, m, p;
-    f.reserve(static_cast<size_t>(mag.size()));
-    m.reserve(static_cast<size_t>(mag.size()));
-    for (const QPointF& pt : mag) {
-        f.push_back(pt.x());
-        m.push_back(pt.y());
+    f.reserve(mag.size());
+    m.reserve(mag.size());
+    for (const Point& pt : mag) {
+        f.push_back(pt.X);
+        m.push_back(pt.Y);
     }
     if (withPhase)
-        for (qsizetype i = 0; i < phase.size(); ++i)
-            p.push_back(phase[i].y());
+        for (const Point& pt : phase)
+            p.push_back(pt.Y);
     const std::vector<std::string> header = GraphExportHeader(impedance, withPhase);
     return WriteDataFile(f, m, p, &header, path);
 }

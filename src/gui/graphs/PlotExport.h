@@ -12,7 +12,7 @@ class TPlotForm;
 struct TSeriesDef;
 
 /// Writes the curve's points to `path` with the graph export header (ZMA column titles when
-/// `impedance`). The phase column is written only when the phase series holds more than one
+/// `impedance`). The phase column is written only when the curve has more than one phase
 /// point. False when nothing was written (fewer than 100 points, or the file failed).
 bool WriteCurveFile(const TSeriesDef& curve, bool impedance, const std::string& path);
 

@@ -26,21 +26,39 @@ namespace vorn {
 
 namespace {
 
-/// Copies `source` into the series when it differs from what the series shows, with one
-/// replace() of the whole list. Returns true when the series changed.
-bool Refill(QLineSeries* series, std::vector<Point>& shown, const std::vector<Point>& source) {
-    if (shown.size() == source.size() &&
-        (source.empty() ||
-         std::memcmp(shown.data(), source.data(), source.size() * sizeof(Point)) == 0))
-        return false;
-    shown = source;
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(source.size()));
-    for (const Point& p : source)
-        points.append(QPointF(p.X, p.Y));
-    series->replace(points);
-    return true;
+/// The index range of `points` a chart from `min` to `max` needs: the points inside and one
+/// neighbour on each side, so the line reaches the border. The whole list when the x values do
+/// not rise.
+std::pair<size_t, size_t> VisibleRange(const std::vector<Point>& points, double min, double max) {
+    const size_t n = points.size();
+    for (size_t i = 1; i < n; ++i)
+        if (!(points[i].X >= points[i - 1].X))
+            return {0, n};
+    const auto lo = std::lower_bound(points.begin(), points.end(), min,
+                                     [](const Point& p, double v) { return p.X < v; });
+    const auto hi = std::upper_bound(points.begin(), points.end(), max,
+                                     [](double v, const Point& p) { return v < p.X; });
+    size_t first = static_cast<size_t>(lo - points.begin());
+    size_t last = static_cast<size_t>(hi - points.begin());
+    if (first > 0)
+        --first;
+    if (last < n)
+        ++last;
+    return {first, std::max(first, last)};
 }
+
+} // namespace
+
+void FeedSeries(QLineSeries* series, const std::vector<Point>& points, double min, double max) {
+    const auto [first, last] = VisibleRange(points, min, max);
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(last - first));
+    for (size_t i = first; i < last; ++i)
+        list.append(QPointF(points[i].X, points[i].Y));
+    series->replace(list);
+}
+
+namespace {
 
 /// "S" + number of a driver's name: the text before the first blank.
 QString FirstWord(const QString& name) {
@@ -103,6 +121,10 @@ TPlotForm::TPlotForm(TSchem& schem, int kind)
     Readout = std::make_unique<PlotReadout>(*this);
     Overlays = std::make_unique<PlotOverlays>(*this);
     connect(btnHold, &QPushButton::clicked, this, [this] { Overlays->HoldClick(); });
+    connect(Chart, &PlotChartView::BottomRangeChanged, this, [this] {
+        RefeedCurves();
+        Overlays->RefeedHold();
+    });
     connect(btnClear, &QPushButton::clicked, this, [this] { Overlays->ClearClick(); });
 
     NextColor = 5;
@@ -428,13 +450,32 @@ void TPlotForm::AppendCurveRequests(std::vector<CurveRequest*>& out) {
     }
 }
 
+bool TPlotForm::Refill(QLineSeries* series, std::vector<Point>& shown,
+                       const std::vector<Point>& source) {
+    if (shown.size() == source.size() &&
+        (source.empty() ||
+         std::memcmp(shown.data(), source.data(), source.size() * sizeof(Point)) == 0))
+        return false;
+    shown = source;
+    FeedSeries(series, shown, Chart->BottomMin(), Chart->BottomMax());
+    return true;
+}
+
+void TPlotForm::RefeedCurves() {
+    const double min = Chart->BottomMin(), max = Chart->BottomMax();
+    for (const auto& def : SeriesDefs) {
+        FeedSeries(def->MagSeries, def->ShownMag, min, max);
+        FeedSeries(def->PhaseSeries, def->ShownPhase, min, max);
+    }
+}
+
 void TPlotForm::CurvesRecalculated() {
     bool changed = false;
     const bool phaseKind = KindShowsPhase(Kind);
+    static const std::vector<Point> none;
     for (const auto& def : SeriesDefs) {
         changed |= Refill(def->MagSeries, def->ShownMag, def->Request.Mag);
         const bool phase = def->ShowPhase && phaseKind;
-        static const std::vector<Point> none;
         changed |= Refill(def->PhaseSeries, def->ShownPhase, phase ? def->Request.Phase : none);
         if (def->PhaseSeries->isVisible() != phase)
             Chart->SetSeriesActive(def->PhaseSeries, phase);

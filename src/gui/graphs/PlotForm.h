@@ -76,6 +76,9 @@ public:
     void UpdateHoldButton();
     /// Recalculates every graph (the design counts as changed).
     void RecalculateAll();
+    /// Gives every curve's series the points inside the bottom axis range again (after the
+    /// range changed).
+    void RefeedCurves();
 
     /// The curve dialog's result value for "Remove this Curve".
     static constexpr int RemoveCurveResult = 2;
@@ -127,6 +130,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    /// Copies `source` into `shown` and its visible part into the series, with one replace(),
+    /// when it differs from what is shown. True when the series changed.
+    bool Refill(QLineSeries* series, std::vector<Point>& shown, const std::vector<Point>& source);
     void CreateFixedSeries();
     void CreateSnapshotMenu();
     TSeriesDef& NewCurve(const QString& name, bool showPhase, double smoothing);
@@ -143,6 +149,11 @@ private:
     std::vector<long long> menuSignature_; ///< drivers and parts when the menu was built
     bool removing_ = false;
 };
+
+/// Gives `series` the points of `points` (rising in x) that a bottom axis from `min` to `max`
+/// shows, with one neighbour on each side, in one replace(). Points that never show cost
+/// neither layout nor painting; the whole list stays with the curve.
+void FeedSeries(QLineSeries* series, const std::vector<Point>& points, double min, double max);
 
 /// The curve name of a menu caption: without "&" accelerator marks.
 QString CurveNameOfCaption(const QString& caption);

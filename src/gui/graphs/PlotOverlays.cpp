@@ -69,8 +69,9 @@ void PlotOverlays::HoldClick() {
         f.Chart->PlaceCornerWidgets();
         return;
     }
-    f.HoldSeries->replace(system->MagSeries->points());
-    f.HoldPhaseSeries->replace(system->PhaseSeries->points());
+    heldMag_ = system->ShownMag;
+    heldPhase_ = system->ShownPhase;
+    RefeedHold();
     f.Chart->SetSeriesActive(f.HoldSeries, true);
     f.Chart->SetSeriesActive(f.HoldPhaseSeries, system->ShowPhase);
     f.btnClear->show();
@@ -94,7 +95,17 @@ void PlotOverlays::ClearClick() {
     f.btnClear->hide();
     f.HoldSeries->clear();
     f.HoldPhaseSeries->clear();
+    heldMag_.clear();
+    heldPhase_.clear();
     f.Chart->PlaceCornerWidgets();
+}
+
+void PlotOverlays::RefeedHold() {
+    TPlotForm& f = form_;
+    if (heldMag_.empty() && heldPhase_.empty())
+        return;
+    FeedSeries(f.HoldSeries, heldMag_, f.Chart->BottomMin(), f.Chart->BottomMax());
+    FeedSeries(f.HoldPhaseSeries, heldPhase_, f.Chart->BottomMin(), f.Chart->BottomMax());
 }
 
 void PlotOverlays::FileItemClick() {

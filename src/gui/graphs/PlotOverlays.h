@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <vector>
+
+#include "engine/CurveRequest.h"
+
 namespace vorn {
 
 class TPlotForm;
@@ -17,6 +21,8 @@ public:
     void HoldClick();
     /// Empties and hides the hold series and hides "Clear".
     void ClearClick();
+    /// Gives the hold series the held points inside the bottom axis range again.
+    void RefeedHold();
 
     /// The fixed file item: the curve dialog in file mode, then a load or a removal.
     void FileItemClick();
@@ -33,6 +39,7 @@ public:
 private:
     void ClearFileSeries();
     TPlotForm& form_;
+    std::vector<Point> heldMag_, heldPhase_; ///< the whole held copy of the System curve
 };
 
 } // namespace vorn

@@ -33,7 +33,8 @@ struct TSeriesDef {
 
     /// What the recalculation fills; refreshed from the fields above before every solve.
     CurveRequest Request;
-    /// The points the two series hold (bottom-axis value, value), as last copied from Request.
+    /// The curve's points (bottom-axis value, value) as last copied from Request; the series
+    /// hold the part of them inside the bottom axis range.
     std::vector<Point> ShownMag, ShownPhase;
 };
 

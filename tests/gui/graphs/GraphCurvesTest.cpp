@@ -31,8 +31,13 @@ TEST_F(GraphCurves, NewSplGraphShowsTheSystemCurveWithPhaseInBlueWithoutADialog)
     EXPECT_EQ(sys.MagSeries->name(), QStringLiteral("Sys"));
     EXPECT_EQ(sys.PhaseSeries->name(), QStringLiteral("Sys") + QChar(0x00B0));
     EXPECT_TRUE(sys.PhaseSeries->isVisible());
-    EXPECT_EQ(sys.MagSeries->count(), 769);
-    EXPECT_EQ(sys.PhaseSeries->count(), 769);
+    // The curve holds every grid point; its series the ones from 100 Hz up, and one below.
+    ASSERT_EQ(sys.ShownMag.size(), 769u);
+    EXPECT_EQ(sys.ShownPhase.size(), 769u);
+    EXPECT_LT(sys.MagSeries->at(0).x(), 100.0);
+    EXPECT_GE(sys.MagSeries->at(1).x(), 100.0);
+    EXPECT_EQ(sys.MagSeries->points().last(), QPointF(sys.ShownMag.back().X, sys.ShownMag.back().Y));
+    EXPECT_EQ(sys.PhaseSeries->count(), sys.MagSeries->count());
     const QValueAxis* left = g.Chart->LeftAxis();
     EXPECT_EQ(left->min(), 60.0);
     EXPECT_EQ(left->max(), 120.0);
@@ -132,7 +137,7 @@ TEST_F(GraphCurves, CurvesWithoutPhaseKindsOpenNoDialogWhenNew) {
     ChooseItem(g, QStringLiteral("S2"));
     ASSERT_EQ(g.FindCurve(QStringLiteral("S2")), 1);
     EXPECT_FALSE(g.SeriesDefs[1]->ShowPhase);
-    EXPECT_EQ(g.SeriesDefs[1]->MagSeries->count(), 769);
+    EXPECT_EQ(g.SeriesDefs[1]->ShownMag.size(), 769u);
     // Choosing it again edits it.
     OnCurveDialog(runner, [](TSeriesEditForm& d) {
         EXPECT_FALSE(d.cbShowPhase->isVisible());
@@ -180,7 +185,7 @@ TEST_F(GraphCurves, DeletingSelectedPartsRemovesTheirCurves) {
         ChooseItem(v, QString::fromLatin1(item));
     }
     ASSERT_EQ(CurveNames(v), (QStringList{"C1", "L1", "R2"}));
-    EXPECT_EQ(v.SeriesDefs[0]->MagSeries->count(), 769);
+    EXPECT_EQ(v.SeriesDefs[0]->ShownMag.size(), 769u);
     for (auto& p : D().Parts)
         p->Selected = (p->PartType == ptCapacitor && p->RefDes == 1) ||
                        (p->PartType == ptResistor && p->RefDes == 2);
