@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QLegend>
 #include <QLineSeries>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSvgRenderer>
 
 #include "GraphFixture.h"
@@ -196,6 +199,31 @@ TEST_F(GraphExport, ClipboardTakesTheChartAsShown) {
     EXPECT_TRUE(data->hasFormat(QStringLiteral("image/svg+xml")));
     toClip->actions().at(1)->trigger(); // "As Bitmap"
     EXPECT_EQ(clipboard->image().size(), imp.Chart->size());
+}
+
+TEST_F(GraphExport, PrintingPutsTheChartOnOnePage) {
+    OpenThreeWay();
+    const QString pdf = SupportPath() + QStringLiteral("printed.pdf");
+    ScriptedModalRunner runner;
+    runner.OnNextDialog([&](QDialog& d) {
+        auto* dialog = qobject_cast<QPrintDialog*>(&d);
+        ASSERT_NE(dialog, nullptr);
+        // Accepting sets the printer up from the dialog; then it prints into a PDF file.
+        d.accept();
+        dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog->printer()->setOutputFileName(pdf);
+    });
+    QAction* print = nullptr;
+    for (QAction* a : Graph(0).MainMenu->actions())
+        if (a->text() == QLatin1String("Print"))
+            print = a;
+    ASSERT_NE(print, nullptr);
+    print->trigger(); // a failure would show a message the runner does not expect
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray head = file.read(5);
+    EXPECT_EQ(head, QByteArray("%PDF-"));
+    EXPECT_GT(file.size(), 2000);
 }
 
 } // namespace

@@ -97,6 +97,8 @@ TEST_F(GraphOverlays, CurveDialogChangesApplyAtOnce) {
         EXPECT_NE(s1.MagSeries->points(), before);
     });
     ChooseItem(spl, QStringLiteral("S1"));
+    // At the window's left edge, 8 pixels below its top.
+    EXPECT_EQ(runner.Dialogs.back().Pos, spl.pos() + QPoint(0, 8));
     EXPECT_EQ(spl.DefaultSmoothing, 1.0);
     EXPECT_EQ(spl.LastEdited, 1);
     // The next curve starts with the smoothing chosen last.

@@ -12,14 +12,16 @@
 namespace vorn::test {
 namespace {
 
-/// Pixels of exactly this colour in the image.
+/// Pixels of about this colour in the image (antialiased edges blend into their neighbours).
 int CountColour(const QImage& img, QColor c) {
     int n = 0;
-    const QRgb want = c.rgb();
     for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixel(x, y) == want)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (std::abs(qRed(p) - c.red()) + std::abs(qGreen(p) - c.green()) +
+                    std::abs(qBlue(p) - c.blue()) < 40)
                 ++n;
+        }
     return n;
 }
 
@@ -31,37 +33,37 @@ void SaveShot(const QImage& img, const QString& name) {
 
 using GraphPictures = GraphFixture;
 
-TEST_F(GraphPictures, StartupGraphsOfAThreeWayDesignShowTheirCurves) {
+TEST_F(GraphPictures, GraphsOfAThreeWayDesignShowTheirCurves) {
     OpenThreeWay();
     TPlotForm& spl = Graph(0);
-    spl.resize(900, 560);
-    Graph(1).resize(900, 560);
     // The three drivers on the SPL graph, with phase for the woofer.
     for (const char* name : {"S1", "S2", "S3"}) {
-        QAction* item = spl.Curves->Item(QString::fromLatin1(name));
-        ASSERT_NE(item, nullptr);
         ScriptedModalRunner runner;
-        runner.OnNextDialog([&](QDialog& d) {
+        OnCurveDialog(runner, [name](TSeriesEditForm& d) {
             if (QString::fromLatin1(name) == QLatin1String("S1"))
-                static_cast<TSeriesEditForm&>(d).cbShowPhase->click();
-            static_cast<TSeriesEditForm&>(d).btnOk->click();
+                d.cbShowPhase->click();
         });
-        item->trigger();
+        ChooseItem(spl, QString::fromLatin1(name));
     }
-    QTest::qWait(PlotChartView::RestMs + 100);
-    for (auto& c : spl.SeriesDefs) {
-        std::string line = c->CurveName.toStdString();
-        for (size_t k : {0, 200, 400, 500, 600, 700})
-            if (k < c->ShownMag.size())
-                line += " " + std::to_string(c->ShownMag[k].X) + ":" + std::to_string(c->ShownMag[k].Y);
-        printf("%s (%zu)\n", line.c_str(), c->ShownMag.size());
-    }
-    for (size_t i = 0; i < 2; ++i) {
+    AddGraph(pkGroupDelay);
+    AddGraph(pkImpulse);
+    for (size_t i = 0; i < GraphCount(); ++i)
+        Graph(i).resize(900, 560);
+    // Drawn smoothly again once the values rest.
+    for (size_t i = 0; i < GraphCount(); ++i)
+        EXPECT_TRUE(WaitFor([&] { return Graph(i).Chart->Antialiased(); })) << i;
+
+    const char* names[] = {"spl.png", "impedance.png", "groupdelay.png", "impulse.png"};
+    for (size_t i = 0; i < 4; ++i) {
         const QImage img = Graph(i).grab().toImage().convertToFormat(QImage::Format_RGB32);
-        SaveShot(img, i == 0 ? QStringLiteral("spl.png") : QStringLiteral("impedance.png"));
-        // The System curve is blue (colour 4) on both.
-        EXPECT_GT(CountColour(img, CurveColor(4)), 200) << i;
+        SaveShot(img, QString::fromLatin1(names[i]));
+        // The System curve is blue (colour 4) on each.
+        EXPECT_GT(CountColour(img, CurveColor(4)), 200) << names[i];
     }
+    // The SPL graph shows the woofer (colour 5) and the mid (6) as well.
+    const QImage splImage = spl.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int colour : {5, 6})
+        EXPECT_GT(CountColour(splImage, CurveColor(colour)), 200) << colour;
 }
 
 } // namespace
