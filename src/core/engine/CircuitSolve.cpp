@@ -77,21 +77,23 @@ void SolveLookback(Design& d, int k, EngineState& s) {
         InitStruc(neq);
         s.Stamper.StampNetwork(k, drv);
         ++s.Status.Solves;
-        if (SolveSystem()) {
-            bool silent = false;
-            for (TPlottedDrivers& r : s.Records) {
-                if (r.Inert || !r.IsLookback || r.Driver != drv || r.Finished)
-                    continue;
-                const Cpx v = Voltage(r.NodeA, r.NodeB);
-                drv->LookbackVoltage = v;
-                if (std::fabs(v.re) < LookbackFloor && std::fabs(v.im) < LookbackFloor) {
-                    r.Finished = true;
-                    silent = true;
-                }
+        const bool solved = SolveSystem();
+        bool silent = false;
+        for (TPlottedDrivers& r : s.Records) {
+            if (r.Inert || !r.IsLookback || r.Driver != drv || r.Finished)
+                continue;
+            r.NoLookback = !solved; // nothing to compare with: no point at this frequency
+            if (!solved)
+                continue;
+            const Cpx v = Voltage(r.NodeA, r.NodeB);
+            drv->LookbackVoltage = v;
+            if (std::fabs(v.re) < LookbackFloor && std::fabs(v.im) < LookbackFloor) {
+                r.Finished = true;
+                silent = true;
             }
-            if (silent)
-                drv->LookbackActive = false;
         }
+        if (silent)
+            drv->LookbackActive = false;
         ReleaseSolver();
     }
 }

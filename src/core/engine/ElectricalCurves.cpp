@@ -82,7 +82,7 @@ void PlotSolvedPoints(const Design& d, int k, std::vector<TPlottedDrivers>& list
                 Append(c, f, (v.re * v.re + v.im * v.im) * vrmsSq * y.re);
                 break;
             case pkImpedance: {
-                if (r.Finished)
+                if (r.Finished || (r.IsLookback && r.NoLookback))
                     break;
                 const Cpx vl = drv.LookbackVoltage;
                 if (r.IsLookback && v.re == vl.re && v.im == vl.im) {

@@ -15,6 +15,7 @@ struct TPlottedDrivers {
     bool ShowPhase = false;
     bool IsLookback = false; ///< the curve name ends with "lookback)"
     bool Finished = false;   ///< gets no more points in this recalculation
+    bool NoLookback = false; ///< the look-back pass failed at the current frequency
     bool IsSystem = false;   ///< the "System" curve (no driver, part or block)
     bool Inert = false;      ///< names an object that is not in the design: never filled
     TDriver* Driver = nullptr;

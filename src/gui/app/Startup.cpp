@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/FileServices.h"
 #include "app/SupportDir.h"
 #include "editor/Schem.h"
 #include "editor/SchemFileCommands.h"
@@ -40,7 +41,7 @@ int Startup(QApplication& app) {
     schem.Services().Recalculate = [](Design& d, std::vector<CurveRequest*>& curves,
                                       MessageSink& sink) { return Recalculate(d, curves, sink); };
     InstallGraphServices(schem.Services());
-    schem.RefreshCommands();
+    InstallFileServices(schem);
     schem.show();
     schem.ResetGraphWindows();
     schem.Settings().FirstTime = false;
