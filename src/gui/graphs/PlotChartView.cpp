@@ -50,8 +50,9 @@ void StyleAxis(QAbstractAxis* axis) {
 } // namespace
 
 PlotChartView::PlotChartView(bool linearBottom, QWidget* parent)
-    : QChartView(parent), chart_(new QChart()) {
-    setChart(chart_);
+    // Made with its chart: a view made without one makes a default chart that setChart would
+    // release, never to be freed.
+    : QChartView(new QChart(), parent), chart_(chart()) {
     setFrameShape(QFrame::NoFrame);
     setRenderHint(QPainter::Antialiasing, true);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);

@@ -27,7 +27,11 @@ TEST_F(GraphCurves, NewSplGraphShowsTheSystemCurveWithPhaseInBlueWithoutADialog)
     EXPECT_EQ(sys.MagSeries->pen().color(), QColor(0, 0, 255));
     EXPECT_EQ(sys.PhaseSeries->pen().color(), QColor(0, 0, 255));
     EXPECT_EQ(sys.PhaseSeries->pen().style(), Qt::DotLine);
+    // Lines are 1 pixel while values change and 2 pixels once they rest.
+    EXPECT_EQ(sys.MagSeries->pen().widthF(), 1.0);
+    EXPECT_TRUE(WaitFor([&] { return g.Chart->Antialiased(); }));
     EXPECT_EQ(sys.MagSeries->pen().widthF(), 2.0);
+    EXPECT_EQ(sys.PhaseSeries->pen().widthF(), 1.0);
     EXPECT_EQ(sys.MagSeries->name(), QStringLiteral("Sys"));
     EXPECT_EQ(sys.PhaseSeries->name(), QStringLiteral("Sys") + QChar(0x00B0));
     EXPECT_TRUE(sys.PhaseSeries->isVisible());
