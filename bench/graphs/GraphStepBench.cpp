@@ -1,5 +1,6 @@
-// Cost of one tuning step with graphs open: four graph windows on a three-way design (SPL with
-// the System curve and the three drivers, all with phase; impedance; group delay; impulse). A
+// Cost of one tuning step with graphs open: four graph windows on the three-way example design
+// (examples/ThreeWay.dxo; SPL with the System curve and the three drivers, all with phase;
+// impedance; group delay; impulse). A
 // wheel step of a capacitor's spinner runs the recalculation, every series is refilled, and the
 // event loop repaints every chart. The split is reported as counters (milliseconds per step):
 // solve (the engine), refill (copying the points into the series), paint (the event loop that
@@ -14,26 +15,28 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
-#include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
+#include "app/FileServices.h"
 #include "controls/ModalRunner.h"
 #include "controls/Pcs.h"
 #include "editor/EditBox.h"
 #include "editor/Schem.h"
+#include "editor/SchemFileCommands.h"
 #include "engine/CircuitSolve.h"
 #include "graphs/GraphServices.h"
 #include "graphs/PlotChartView.h"
 #include "graphs/PlotCurvesMenu.h"
 #include "graphs/PlotForm.h"
 #include "graphs/SeriesEdit.h"
-#include "gui/graphs/ThreeWayDesign.h"
 
 using namespace vorn;
 
@@ -83,7 +86,6 @@ private:
 struct Bench {
     QTemporaryDir dir;
     TSchem schem;
-    NullSink sink;
     double solveMs = 0;
     OkRunner runner;
     ModalRunner* previous;
@@ -99,11 +101,15 @@ struct Bench {
             return ok;
         };
         InstallGraphServices(schem.Services());
-        schem.RefreshCommands();
+        InstallFileServices(schem);
         schem.resize(800, 900);
         schem.show();
-        test::BuildThreeWay(schem.design(), sink);
-        schem.ResetGraphWindows();
+        // A copy: opening a design unpacks its driver data beside it.
+        const QString design = dir.filePath(QStringLiteral("ThreeWay.dxo"));
+        QFile::copy(QStringLiteral(VORN_SOURCE_DIR "/examples/ThreeWay.dxo"), design);
+        if (!schem.Files().OpenDesign(design) || schem.design().Drivers.size() != 3 ||
+            schem.PlotForms.size() != 2)
+            std::abort();
         auto* spl = dynamic_cast<TPlotForm*>(schem.PlotForms[0].get());
         runner.Phase = true;
         for (const char* name : {"S1", "S2", "S3"})
@@ -208,30 +214,6 @@ BENCHMARK(BM_GraphsValueStep)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
-/// Experiment: what one chart's repaint costs without parts of it.
-void BM_ChartPaintParts(benchmark::State& state) {
-    Bench b;
-    auto& g = dynamic_cast<TPlotForm&>(*b.schem.PlotForms[size_t(state.range(0))]);
-    PlotChartView& chart = *g.Chart;
-    const int what = int(state.range(1));
-    chart.setRenderHint(QPainter::Antialiasing, false);
-    if (what == 1)
-        for (auto* s : chart.Chart()->series()) s->setVisible(false);
-    if (what == 2) {
-        for (auto* a : chart.Chart()->axes()) { a->setMinorGridLineVisible(false); a->setGridLineVisible(false); }
-    }
-    if (what == 3)
-        for (auto& def : g.SeriesDefs) { QPen p = def->MagSeries->pen(); p.setWidthF(1); def->MagSeries->setPen(p); }
-    if (what == 4) {
-        for (auto* a : chart.Chart()->axes()) a->setLabelsVisible(false);
-        chart.Chart()->legend()->hide();
-    }
-    QApplication::processEvents();
-    for (auto _ : state)
-        chart.viewport()->repaint();
-}
-BENCHMARK(BM_ChartPaintParts)->ArgsProduct({{0, 1, 2, 3}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMillisecond);
-
 BENCHMARK(BM_WindowRefill)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplChartPaint)
     ->Arg(0)
@@ -240,8 +222,16 @@ BENCHMARK(BM_SplChartPaint)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+/// The off-screen platform's notes about what it cannot do (raise a window...) say nothing about
+/// the figures.
+void QuietPlatformNotes(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (!text.startsWith(QLatin1String("This plugin does not support")))
+        fprintf(stderr, "%s%s\n", type == QtWarningMsg ? "warning: " : "", qPrintable(text));
+}
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietPlatformNotes);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
