@@ -178,8 +178,7 @@ QByteArray Picture::ToSvg() const {
     return svg;
 }
 
-bool SaveSnapshotFile(const Picture& picture, const QString& path, double scale,
-                      QString* error) {
+bool SaveSnapshotFile(const Picture& picture, const QString& path, double scale, QString* error) {
     if (picture.IsEmpty()) {
         SetError(error, QStringLiteral("The schematic is empty: there is no picture to save."));
         return false;

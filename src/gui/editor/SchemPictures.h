@@ -96,12 +96,10 @@ bool SaveSnapshotFile(const Picture& picture, const QString& path, double scale,
                       QString* error = nullptr);
 
 /// Puts the picture at scale 1 on the clipboard as a bitmap.
-bool CopySnapshotBitmap(const Picture& picture, QClipboard* clipboard,
-                        QString* error = nullptr);
+bool CopySnapshotBitmap(const Picture& picture, QClipboard* clipboard, QString* error = nullptr);
 /// Puts the picture on the clipboard as vector graphic ("image/svg+xml") with a bitmap beside it
 /// for programs that take no SVG.
-bool CopySnapshotVector(const Picture& picture, QClipboard* clipboard,
-                        QString* error = nullptr);
+bool CopySnapshotVector(const Picture& picture, QClipboard* clipboard, QString* error = nullptr);
 
 /// Rectangle of the picture on a printed page of pageWidth by pageHeight printer pixels: left
 /// W/11 in landscape and W/9 in portrait, right W - W/11, top W/9, bottom top + (right - left) *

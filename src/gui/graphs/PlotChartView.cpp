@@ -77,8 +77,7 @@ PlotChartView::PlotChartView(bool linearBottom, QWidget* parent)
         StyleAxis(linBottom_);
         linBottom_->setLabelFormat(QStringLiteral("%g"));
         chart_->addAxis(linBottom_, Qt::AlignBottom);
-        connect(linBottom_, &QValueAxis::rangeChanged, this,
-                [this] { emit BottomRangeChanged(); });
+        connect(linBottom_, &QValueAxis::rangeChanged, this, [this] { emit BottomRangeChanged(); });
     } else {
         logBottom_ = new QLogValueAxis(chart_);
         StyleAxis(logBottom_);
@@ -281,8 +280,8 @@ bool PlotChartView::InsideAxes(const AxisValues& v) const {
 QPointF PlotChartView::PointAt(double x, double y) const {
     const QRectF area = chart_->plotArea();
     const double bmin = BottomMin(), bmax = BottomMax();
-    const double fx = logBottom_ ? std::log(x / bmin) / std::log(bmax / bmin)
-                                 : (x - bmin) / (bmax - bmin);
+    const double fx =
+        logBottom_ ? std::log(x / bmin) / std::log(bmax / bmin) : (x - bmin) / (bmax - bmin);
     const double fy = (y - left_->min()) / (left_->max() - left_->min());
     const QPointF c(area.left() + fx * area.width(), area.bottom() - fy * area.height());
     return viewportTransform().map(chart_->mapToScene(c));
@@ -343,8 +342,7 @@ void PlotChartView::PlaceCornerWidgets() {
 void PlotChartView::PlaceFooter() {
     const QRectF g = chart_->geometry();
     const QRectF b = footer_->boundingRect();
-    footer_->setPos(std::round((g.width() - b.width()) / 2.0),
-                    g.height() - b.height() - 1.0);
+    footer_->setPos(std::round((g.width() - b.width()) / 2.0), g.height() - b.height() - 1.0);
 }
 
 void PlotChartView::mouseMoveEvent(QMouseEvent* event) {

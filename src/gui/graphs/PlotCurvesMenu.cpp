@@ -28,9 +28,8 @@ PlotCurvesMenu::PlotCurvesMenu(TPlotForm& form) : form_(form) {
     miExportFilter = menu->addMenu(QStringLiteral("Export FRD file"));
     fixedSeparator_ = menu->addSeparator();
     miFile = menu->addAction(QStringLiteral("Get File"));
-    QObject::connect(miFile, &QAction::triggered, &form, [&form] {
-        form.Overlays->FileItemClick();
-    });
+    QObject::connect(miFile, &QAction::triggered, &form,
+                     [&form] { form.Overlays->FileItemClick(); });
     miFile->setCheckable(true);
     for (QAction* a : {miExportFrd, miExportZma, miExportFilter->menuAction(), fixedSeparator_})
         a->setVisible(false);

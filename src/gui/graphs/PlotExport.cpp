@@ -19,8 +19,9 @@ QString& ExportFolder() {
 }
 
 void ExportCurve(TPlotForm& form, const TSeriesDef& curve, bool impedance) {
-    QFileDialog dialog(&form, impedance ? QStringLiteral("save data to ZMA impedance file")
-                                        : QStringLiteral("save data to FRD frequency response file"));
+    QFileDialog dialog(&form, impedance
+                                  ? QStringLiteral("save data to ZMA impedance file")
+                                  : QStringLiteral("save data to FRD frequency response file"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(impedance ? QStringLiteral("zma") : QStringLiteral("frd"));

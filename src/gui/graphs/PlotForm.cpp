@@ -133,7 +133,9 @@ TPlotForm::TPlotForm(TSchem& schem, int kind)
 }
 
 TPlotForm::~TPlotForm() {
-    // The chart owns its series; the curves' records go first so that nothing refers to them.
+    // The helpers go before the chart: nothing the chart says while it is taken down may reach
+    // them. The chart owns the series, the curves' records go first.
+    QObject::disconnect(Chart, nullptr, this, nullptr);
     SeriesDefs.clear();
 }
 
@@ -247,8 +249,8 @@ void TPlotForm::BindCurve(TSeriesDef& curve) {
     const QChar letter = word[0].toUpper();
     bool numbered = false;
     const int number = word.mid(1).toInt(&numbered);
-    if (letter == QLatin1Char('S') && curve.CurveName.compare(QLatin1String("System"),
-                                                              Qt::CaseInsensitive) != 0) {
+    if (letter == QLatin1Char('S') &&
+        curve.CurveName.compare(QLatin1String("System"), Qt::CaseInsensitive) != 0) {
         curve.DriverRef = nullptr;
         if (numbered)
             for (auto& drv : d.Drivers)

@@ -87,17 +87,17 @@ public:
     const int Kind;
     std::vector<std::unique_ptr<TSeriesDef>> SeriesDefs;
     int LastEdited = 0;
-    double VertCenter = 70.0;  ///< dB at the centre of a dB axis
-    double DbStep = 5.0;       ///< units per vertical division
+    double VertCenter = 70.0; ///< dB at the centre of a dB axis
+    double DbStep = 5.0;      ///< units per vertical division
     double OhmStep = 2.0;
     double VoltStep = 10.0;
     double AmpStep = 2.0;
     double WattStep = 2.0;
-    double UsecStep = 200.0;   ///< microseconds per division of the delay kinds
+    double UsecStep = 200.0; ///< microseconds per division of the delay kinds
     /// Kind, IrScale, TimeLength (ms), TestFrequency (Hz) and AutoScalePending, as the
     /// recalculation reads them.
     GraphParams Params;
-    double FileOffset = 0.0;   ///< dB added to the file curve
+    double FileOffset = 0.0; ///< dB added to the file curve
     DataArray FileFreq, FileMag;
     int NextColor = 5;
     int FileColor = 2;

@@ -21,8 +21,8 @@ QString ReadoutLine(int kind, double x, double y, std::optional<double> phase) {
     QString line = QString::fromStdString(FormatEng(x)) + QStringLiteral("Hz, ") +
                    QString::fromStdString(FormatFixed(y, 2)) + ReadoutUnit(kind);
     if (phase && KindShowsPhase(kind))
-        line += QStringLiteral(" or ") + QString::fromStdString(FormatFixed(*phase, 3)) +
-                QChar(0x00B0);
+        line +=
+            QStringLiteral(" or ") + QString::fromStdString(FormatFixed(*phase, 3)) + QChar(0x00B0);
     return line;
 }
 

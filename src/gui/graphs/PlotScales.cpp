@@ -209,8 +209,7 @@ void PlotScales::ApplyVerticalLayout() {
         c.SetBottomGrid(false, false);
         break;
     case pkSquareWave:
-        SetLeftRange(-100.0 * f.Params.IrScale, 100.0 * f.Params.IrScale,
-                     20.0 * f.Params.IrScale);
+        SetLeftRange(-100.0 * f.Params.IrScale, 100.0 * f.Params.IrScale, 20.0 * f.Params.IrScale);
         c.SetLeftGrid(false);
         c.SetBottomGrid(false, false);
         break;
@@ -293,8 +292,7 @@ QString PlotScales::IrScaleTitle() const {
         return QStringLiteral("Step Response Scale");
     default:
         return QStringLiteral("Square Wave Response ") +
-               QString::fromStdString(FormatEng(form_.Params.TestFrequency)) +
-               QStringLiteral("Hz");
+               QString::fromStdString(FormatEng(form_.Params.TestFrequency)) + QStringLiteral("Hz");
     }
 }
 

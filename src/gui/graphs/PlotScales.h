@@ -44,22 +44,22 @@ public:
 
     QAction* miMinFreq;
     QAction* miMaxFreq;
-    QMenu* miStepSize;   ///< "vertical step size": dB per division
-    QAction* miCenter;   ///< "vertical center"
-    QMenu* miOhmScale;   ///< "vertical scale": ohms per division
+    QMenu* miStepSize; ///< "vertical step size": dB per division
+    QAction* miCenter; ///< "vertical center"
+    QMenu* miOhmScale; ///< "vertical scale": ohms per division
     QMenu* miVoltScale;
     QMenu* miAmpScale;
     QMenu* miWattScale;
-    QAction* miIrScale;  ///< "vertical scale" of impulse, step and square wave
-    QAction* miUsecScale;///< "vertical scale" of the delay kinds
-    QMenu* miTimeLength; ///< "Time Length"
-    QAction* miTestFreq; ///< "Test Frequency"
+    QAction* miIrScale;    ///< "vertical scale" of impulse, step and square wave
+    QAction* miUsecScale;  ///< "vertical scale" of the delay kinds
+    QMenu* miTimeLength;   ///< "Time Length"
+    QAction* miTestFreq;   ///< "Test Frequency"
     QAction* miFileOffset; ///< "Vertical offset for file data"
 
 private:
     /// A submenu of radio items, one per value; `checked` is the value that starts checked.
-    QMenu* AddStepMenu(const QString& title, const std::vector<double>& values,
-                       const QString& unit, double checked, double* target);
+    QMenu* AddStepMenu(const QString& title, const std::vector<double>& values, const QString& unit,
+                       double checked, double* target);
     void AddTimeLengthMenu();
     /// A single-value dialog for this window with its title, placed by the window.
     TERSform1* NewDialog(const QString& title);

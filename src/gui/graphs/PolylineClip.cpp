@@ -59,9 +59,7 @@ std::vector<QList<QPointF>> ClipPolyline(const QList<QPointF>& points, const Plo
         out = {logX ? std::log10(p.x()) : p.x(), p.y()};
         return true;
     };
-    auto fromPlot = [logX](const Pt& p) {
-        return QPointF(logX ? std::pow(10.0, p.X) : p.X, p.Y);
-    };
+    auto fromPlot = [logX](const Pt& p) { return QPointF(logX ? std::pow(10.0, p.X) : p.X, p.Y); };
 
     if (points.size() == 1) {
         Pt a;

@@ -24,8 +24,8 @@ constexpr int PanelSize = 24;
 constexpr int PanelPitch = 29;
 
 /// Smoothing of the drop-down items, in octaves; 1000 is the auditory (ERB) smoothing.
-constexpr double ItemSmoothing[] = {0.0, 1.0 / 24.0, 1.0 / 12.0, 1.0 / 6.0, 1.0 / 3.0,
-                                    0.5, 1.0,        1000.0};
+constexpr double ItemSmoothing[] = {0.0,       1.0 / 24.0, 1.0 / 12.0, 1.0 / 6.0,
+                                    1.0 / 3.0, 0.5,        1.0,        1000.0};
 
 } // namespace
 
@@ -87,8 +87,7 @@ TSeriesEditForm::TSeriesEditForm(QWidget* parent)
     connect(btnOk, &QPushButton::clicked, this, [this] { accept(); });
     btnRemove = new QPushButton(QStringLiteral("Remove this Curve"), this);
     btnRemove->setAutoDefault(false);
-    connect(btnRemove, &QPushButton::clicked, this,
-            [this] { done(TPlotForm::RemoveCurveResult); });
+    connect(btnRemove, &QPushButton::clicked, this, [this] { done(TPlotForm::RemoveCurveResult); });
     setFixedSize(DialogWidth, PlainHeight);
 }
 

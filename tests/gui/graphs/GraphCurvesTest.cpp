@@ -40,7 +40,8 @@ TEST_F(GraphCurves, NewSplGraphShowsTheSystemCurveWithPhaseInBlueWithoutADialog)
     EXPECT_EQ(sys.ShownPhase.size(), 769u);
     EXPECT_LT(sys.MagSeries->at(0).x(), 100.0);
     EXPECT_GE(sys.MagSeries->at(1).x(), 100.0);
-    EXPECT_EQ(sys.MagSeries->points().last(), QPointF(sys.ShownMag.back().X, sys.ShownMag.back().Y));
+    EXPECT_EQ(sys.MagSeries->points().last(),
+              QPointF(sys.ShownMag.back().X, sys.ShownMag.back().Y));
     EXPECT_EQ(sys.PhaseSeries->count(), sys.MagSeries->count());
     const QValueAxis* left = g.Chart->LeftAxis();
     EXPECT_EQ(left->min(), 60.0);
@@ -56,8 +57,8 @@ TEST_F(GraphCurves, ColoursOfNewCurvesCycleAndARemovedColourComesNext) {
     OpenThreeWay();
     TPlotForm& g = AddGraph(pkSpl);
     ScriptedModalRunner runner;
-    const QStringList items = {"S1", "S2", "S3", "S1 (driver only)", "S2 (driver only)",
-                               "S3 (driver only)"};
+    const QStringList items = {
+        "S1", "S2", "S3", "S1 (driver only)", "S2 (driver only)", "S3 (driver only)"};
     for (const QString& item : items) {
         OnCurveDialog(runner);
         ChooseItem(g, item);
@@ -86,8 +87,9 @@ TEST_F(GraphCurves, EachKindOffersItsCurves) {
     QStringList parts;
     for (const char* letter : {"C", "L", "R"})
         for (const auto& p : D().Parts)
-            if (QString::fromLatin1(letter) ==
-                (p->PartType == ptCapacitor ? "C" : p->PartType == ptInductor ? "L" : "R"))
+            if (QString::fromLatin1(letter) == (p->PartType == ptCapacitor  ? "C"
+                                                : p->PartType == ptInductor ? "L"
+                                                                            : "R"))
                 parts << QString::fromLatin1(letter) + QString::number(p->RefDes);
     ASSERT_EQ(parts.size(), 18);
     auto suffixed = [&](const char* suffix) {
@@ -106,9 +108,8 @@ TEST_F(GraphCurves, EachKindOffersItsCurves) {
         {pkCurrent, drivers + parts, false, false, false, false},
         {pkSpl, QStringList{"System"} + drivers + suffixed(" (driver only)"), true, true, false,
          false},
-        {pkImpedance,
-         QStringList{"System"} + suffixed(" (driver only)") + suffixed(" (lookback)"), true,
-         false, true, false},
+        {pkImpedance, QStringList{"System"} + suffixed(" (driver only)") + suffixed(" (lookback)"),
+         true, false, true, false},
         {pkPower, drivers + parts, false, false, false, false},
         {pkFilter, drivers, true, false, false, true},
         {pkImpulse, QStringList{"System"} + drivers, false, false, false, false},
@@ -192,7 +193,7 @@ TEST_F(GraphCurves, DeletingSelectedPartsRemovesTheirCurves) {
     EXPECT_EQ(v.SeriesDefs[0]->ShownMag.size(), 769u);
     for (auto& p : D().Parts)
         p->Selected = (p->PartType == ptCapacitor && p->RefDes == 1) ||
-                       (p->PartType == ptResistor && p->RefDes == 2);
+                      (p->PartType == ptResistor && p->RefDes == 2);
     Ed().DeleteGroupCmd();
     Settle();
     EXPECT_EQ(CurveNames(v), QStringList{"L1"});

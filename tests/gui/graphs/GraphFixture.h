@@ -4,8 +4,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 
 #include "ThreeWayDesign.h"
 #include "editor/GraphWindow.h"

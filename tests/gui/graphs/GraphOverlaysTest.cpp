@@ -23,8 +23,8 @@ using GraphOverlays = GraphFixture;
 
 TEST(SeriesEditSmoothing, StoredWidthsShowAsTheirItems) {
     const std::vector<std::pair<double, int>> cases = {
-        {0.0, 0},       {0.005, 0},    {1.0 / 24, 1}, {1.0 / 12, 2}, {1.0 / 6, 3},
-        {1.0 / 3, 4},   {0.5, 5},      {1.0, 6},      {1.05, 6},     {1000.0, 7},
+        {0.0, 0},     {0.005, 0}, {1.0 / 24, 1}, {1.0 / 12, 2}, {1.0 / 6, 3},
+        {1.0 / 3, 4}, {0.5, 5},   {1.0, 6},      {1.05, 6},     {1000.0, 7},
     };
     for (const auto& [octaves, item] : cases)
         EXPECT_EQ(TSeriesEditForm::ItemOfSmoothing(octaves), item) << octaves;
@@ -123,7 +123,8 @@ TEST_F(GraphOverlays, HeldCurveStaysWhileTheSystemCurveMoves) {
     EXPECT_EQ(spl.HoldSeries->pen().color(), QColor(137, 134, 183));
     // Drawn last, and never in the legend.
     const QList<QLineSeries*> order = spl.Chart->SeriesOrder();
-    EXPECT_EQ(order.mid(order.size() - 2), (QList<QLineSeries*>{spl.HoldSeries, spl.HoldPhaseSeries}));
+    EXPECT_EQ(order.mid(order.size() - 2),
+              (QList<QLineSeries*>{spl.HoldSeries, spl.HoldPhaseSeries}));
     for (QLegendMarker* m : spl.Chart->Chart()->legend()->markers(spl.HoldSeries))
         EXPECT_FALSE(m->isVisible());
     EXPECT_TRUE(sys.MagSeries->isVisible());

@@ -19,7 +19,8 @@ int CountColour(const QImage& img, QColor c) {
         for (int x = 0; x < img.width(); ++x) {
             const QRgb p = img.pixel(x, y);
             if (std::abs(qRed(p) - c.red()) + std::abs(qGreen(p) - c.green()) +
-                    std::abs(qBlue(p) - c.blue()) < 40)
+                    std::abs(qBlue(p) - c.blue()) <
+                40)
                 ++n;
         }
     return n;

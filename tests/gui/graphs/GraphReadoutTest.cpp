@@ -41,9 +41,7 @@ class GraphReadout : public GraphFixture {
 protected:
     /// Moves the pointer over the chart to the point of axis values (x, y), at sub-pixel
     /// precision.
-    void PointTo(TPlotForm& g, double x, double y) {
-        MoveTo(g, g.Chart->PointAt(x, y));
-    }
+    void PointTo(TPlotForm& g, double x, double y) { MoveTo(g, g.Chart->PointAt(x, y)); }
     void MoveTo(TPlotForm& g, QPointF p) {
         QWidget* vp = g.Chart->viewport();
         QMouseEvent move(QEvent::MouseMove, p, vp->mapToGlobal(p), Qt::NoButton, Qt::NoButton,

@@ -76,7 +76,7 @@ private:
 inline void BuildThreeWay(Design& d, MessageSink& sink) {
     const TPoint source{40, 64};
     d.SetPosition(d.Source, source);
-    const TPoint plus = d.Source.Pin1;  // (43, 62)
+    const TPoint plus = d.Source.Pin1; // (43, 62)
     d.SetPosition(d.CreateGround(), d.Source.Pin2);
     // Wires that merely cross are not joined, and collinear wires merge: the risers to the
     // woofer and tweeter ladders end on the source's wire at two different points.
