@@ -7,6 +7,8 @@
 #include "editor/Schem.h"
 #include "editor/SchemFileCommands.h"
 #include "editor/SchemPrompts.h"
+#include "engine/CircuitSolve.h"
+#include "graphs/GraphServices.h"
 
 namespace vorn {
 
@@ -36,6 +38,9 @@ int Startup(QApplication& app) {
     InstallExamples(supportDir, BundledExamplesDir());
 
     TSchem schem(supportDir, settings);
+    schem.Services().Recalculate = [](Design& d, std::vector<CurveRequest*>& curves,
+                                      MessageSink& sink) { return Recalculate(d, curves, sink); };
+    InstallGraphServices(schem.Services());
     InstallFileServices(schem);
     schem.show();
     schem.ResetGraphWindows();
