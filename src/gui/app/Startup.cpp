@@ -8,6 +8,8 @@
 #include "editor/Schem.h"
 #include "editor/SchemFileCommands.h"
 #include "editor/SchemPrompts.h"
+#include "engine/CircuitSolve.h"
+#include "graphs/GraphServices.h"
 
 namespace vorn {
 
@@ -37,6 +39,9 @@ int Startup(QApplication& app) {
     InstallExamples(supportDir, BundledExamplesDir());
 
     TSchem schem(supportDir, settings);
+    schem.Services().Recalculate = [](Design& d, std::vector<CurveRequest*>& curves,
+                                      MessageSink& sink) { return Recalculate(d, curves, sink); };
+    InstallGraphServices(schem.Services());
     InstallTuningDialogs(schem);
     InstallFileServices(schem);
     schem.show();

@@ -22,6 +22,8 @@ public:
     virtual void CurvesRecalculated() = 0;
     /// Caption of the window's "GraphToFront" item: the first line of its chart title.
     virtual QString FrontMenuCaption() const = 0;
+    /// A driver, passive part or active block is about to be freed: curves that show it go.
+    virtual void ObjectDeleted(const void* object) { (void)object; }
 };
 
 } // namespace vorn

@@ -32,6 +32,7 @@
 #include "app/OptionsForm.h"
 #include "controls/ModalRunner.h"
 #include "model/BlockEdit.h"
+#include "model/DeletedObjects.h"
 #include "model/EditOps.h"
 #include "model/GroupEdit.h"
 
@@ -506,6 +507,12 @@ void TSchem::ResetGraphWindows() {
     RebuildGraphToFrontMenu();
 }
 
+void TSchem::ObjectsDeleting(const std::vector<const void*>& objects) {
+    for (const void* object : objects)
+        for (size_t i = 0; i < PlotForms.size(); ++i)
+            PlotForms[i]->ObjectDeleted(object);
+}
+
 void TSchem::RebuildGraphToFrontMenu() {
     miGraphToFront->clear();
     for (const auto& g : PlotForms) {
@@ -539,6 +546,7 @@ void TSchem::InstallDesign(std::unique_ptr<Design> fresh) {
 
 void TSchem::ClearSheet() {
     editor_->SelectClick();
+    ObjectsDeleting(AllCurveObjects(*design_));
     design_->Clear();
     ClearClip(*design_);
     editor_->DesignReplaced();

@@ -107,6 +107,9 @@ public:
     /// Closes every graph window (last first) and makes the start-up graphs again.
     void ResetGraphWindows();
     void RebuildGraphToFrontMenu();
+    /// Drivers, parts or active blocks are about to be freed: every graph window drops the
+    /// curves that show them.
+    void ObjectsDeleting(const std::vector<const void*>& objects);
 
     // Design and mode changes used by the file commands.
     /// Replaces the design (after a successful open) and shows it.

@@ -14,6 +14,7 @@
 #include "SchemView.h"
 #include "dsp/DriverLoaders.h"
 #include "model/BlockEdit.h"
+#include "model/DeletedObjects.h"
 #include "model/EditOps.h"
 #include "model/GroupEdit.h"
 #include "model/HitTest.h"
@@ -662,6 +663,7 @@ void SchemEditor::DeleteCmd(const ObjectRef& ref) {
     schem_.CloseTuningDialogs();
     tuned_ = {};
     hover_ = {};
+    schem_.ObjectsDeleting(ObjectsFreedByDelete(D(), ref));
     if (DeleteObject(D(), ref)) {
         Tool = okNone;
         SelIndex = -1;
@@ -767,6 +769,7 @@ void SchemEditor::CopyPasteGroupCmd() {
 
 void SchemEditor::DeleteGroupCmd() {
     schem_.CloseTuningDialogs();
+    schem_.ObjectsDeleting(ObjectsFreedBySelectionDelete(D()));
     DeleteSelected(D());
     ClearSelection(D());
     hover_ = {};

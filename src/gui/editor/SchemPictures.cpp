@@ -104,7 +104,11 @@ QSize SchemPicture::Size() const {
     return SheetRect().size();
 }
 
-QSize SchemPicture::ScaledSize(double scale) const {
+QString SchemPicture::SvgTitle() const {
+    return QStringLiteral("Schematic");
+}
+
+QSize Picture::ScaledSize(double scale) const {
     const QSize s = Size();
     if (s.isEmpty() || !ScaleIsValid(scale))
         return QSize();
@@ -127,21 +131,21 @@ void SchemPicture::Paint(QPainter& painter, const QRectF& target) const {
     painter.restore();
 }
 
-QImage SchemPicture::ToImage(double scale) const {
+QImage Picture::ToImage(double scale) const {
     const QSize s = ScaledSize(scale);
     if (!SizeIsDrawable(s))
         return QImage();
     QImage img(s, QImage::Format_RGB32);
     if (img.isNull())
         return img;
-    img.fill(SchemColors::Background);
+    img.fill(Qt::white);
     QPainter p(&img);
     Paint(p, QRectF(QPointF(0, 0), QSizeF(s)));
     p.end();
     return img;
 }
 
-QByteArray SchemPicture::ToSvg() const {
+QByteArray Picture::ToSvg() const {
     const QSize s = Size();
     if (!SidesFit(s))
         return {};
@@ -152,7 +156,7 @@ QByteArray SchemPicture::ToSvg() const {
     gen.setSize(s);
     gen.setViewBox(QRect(QPoint(0, 0), s));
     gen.setResolution(96);
-    gen.setTitle(QStringLiteral("Schematic"));
+    gen.setTitle(SvgTitle());
     QPainter p;
     if (!p.begin(&gen))
         return {};
@@ -174,8 +178,7 @@ QByteArray SchemPicture::ToSvg() const {
     return svg;
 }
 
-bool SaveSnapshotFile(const SchemPicture& picture, const QString& path, double scale,
-                      QString* error) {
+bool SaveSnapshotFile(const Picture& picture, const QString& path, double scale, QString* error) {
     if (picture.IsEmpty()) {
         SetError(error, QStringLiteral("The schematic is empty: there is no picture to save."));
         return false;
@@ -252,7 +255,7 @@ bool SaveSnapshotFile(const SchemPicture& picture, const QString& path, double s
     return false;
 }
 
-bool CopySnapshotBitmap(const SchemPicture& picture, QClipboard* clipboard, QString* error) {
+bool CopySnapshotBitmap(const Picture& picture, QClipboard* clipboard, QString* error) {
     if (!clipboard) {
         SetError(error, QStringLiteral("No clipboard is available."));
         return false;
@@ -270,7 +273,7 @@ bool CopySnapshotBitmap(const SchemPicture& picture, QClipboard* clipboard, QStr
     return true;
 }
 
-bool CopySnapshotVector(const SchemPicture& picture, QClipboard* clipboard, QString* error) {
+bool CopySnapshotVector(const Picture& picture, QClipboard* clipboard, QString* error) {
     if (!clipboard) {
         SetError(error, QStringLiteral("No clipboard is available."));
         return false;
@@ -317,7 +320,7 @@ QRect PrintPageRect(int pageWidth, int pageHeight, bool landscape, QSize picture
     return QRect(left, top, right - left, bottom - top);
 }
 
-bool PrintSnapshot(const SchemPicture& picture, QPrinter* printer, QString* error) {
+bool PrintSnapshot(const Picture& picture, QPrinter* printer, QString* error) {
     if (!printer) {
         SetError(error, QStringLiteral("No printer is selected."));
         return false;
