@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/BlockDialogServices.h"
 #include "app/FileServices.h"
 #include "app/SupportDir.h"
 #include "editor/Schem.h"
@@ -37,6 +38,7 @@ int Startup(QApplication& app) {
 
     TSchem schem(supportDir, settings);
     InstallFileServices(schem);
+    InstallBlockDialogs(schem);
     schem.show();
     schem.ResetGraphWindows();
     schem.Settings().FirstTime = false;
