@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/BlockDialogServices.h"
 #include "app/FileServices.h"
 #include "app/SupportDir.h"
 #include "app/TuningServices.h"
@@ -44,6 +45,7 @@ int Startup(QApplication& app) {
     InstallGraphServices(schem.Services());
     InstallTuningDialogs(schem);
     InstallFileServices(schem);
+    InstallBlockDialogs(schem);
     schem.show();
     schem.ResetGraphWindows();
     schem.Settings().FirstTime = false;
