@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "controls/EditRealSpin.h"
+#include "editor/TuningHost.h"
 #include "dsp/FrdZma.h"
 #include "engine/BQExports.h"
 #include "engine/BiQuads.h"

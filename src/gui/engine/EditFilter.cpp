@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "controls/EditRealSpin.h"
+#include "editor/TuningHost.h"
 #include "dsp/FrdZma.h"
 #include "engine/AnFilter.h"
 #include "engine/SpinnerLimits.h"

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "controls/EditRealSpin.h"
+#include "editor/TuningHost.h"
 #include "dsp/FrdZma.h"
 #include "engine/AnFilter.h"
 #include "engine/SpinnerLimits.h"

@@ -105,7 +105,7 @@ TEST(ModifiedResponse, FileHasTheHeaderAndOneLinePerGridPoint) {
     const std::string text = ReadAll(path);
     const std::string header = "*** created from modification of data in file \"woofer.frd\"\n";
     ASSERT_EQ(text.substr(0, header.size()), header);
-    EXPECT_EQ(text.substr(header.size(), 14), "1 80 0\n1.0151");
+    EXPECT_EQ(text.substr(header.size(), 13), "1 80 0\n1.0151");
     size_t lines = 0;
     for (char ch : text)
         lines += ch == '\n';

@@ -92,10 +92,12 @@ protected:
         TDriver ref;
         DataArray grid = host.Doc.FreqGrid;
         CollectingSink sink;
-        if (!frd.isEmpty())
+        if (!frd.isEmpty()) {
             EXPECT_TRUE(LoadDriverFrd(ref, frd.toStdString(), grid, sink));
-        if (!zma.isEmpty())
+        }
+        if (!zma.isEmpty()) {
             EXPECT_TRUE(LoadDriverZma(ref, zma.toStdString(), grid, sink));
+        }
         return ref;
     }
 

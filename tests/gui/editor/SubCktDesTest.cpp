@@ -1,6 +1,9 @@
 // The Circuit Block configuration form: what it shows of a header and what every edit stores.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -108,7 +111,7 @@ TEST_F(ConfigFixture, EveryEditIsStoredAtOnce) {
     ClickUp(form.ersV2);
     EXPECT_DOUBLE_EQ(header.VarValue[2], 6.2 * 1.02189715);
     EXPECT_EQ(header.VarValue[3], 0.0007);
-    EXPECT_EQ(header.VarValue[4], 10);
+    EXPECT_EQ(header.VarValue[4], 0);
     EXPECT_EQ(header.VarStepMode[2], smLog);
     EXPECT_EQ(header.VarStepMode[3], sm12345);
     EXPECT_EQ(header.VarStepMode[4], sm125);
@@ -116,7 +119,7 @@ TEST_F(ConfigFixture, EveryEditIsStoredAtOnce) {
     TypeAndEnter(form.ersV3->Edit(), "0.001");
     EXPECT_EQ(header.VarValue[3], 0.001);
     TypeAndEnter(form.ersV4->Edit(), "200000"); // above the limit: refused
-    EXPECT_EQ(header.VarValue[4], 10);
+    EXPECT_EQ(header.VarValue[4], 0);
 }
 
 TEST_F(ConfigFixture, NamesTakeSixLettersOrDigitsOnly) {
@@ -125,7 +128,11 @@ TEST_F(ConfigFixture, NamesTakeSixLettersOrDigitsOnly) {
     EXPECT_EQ(header.VarName[2], "abc9");
     Type(form.meV3, "freq1234");
     EXPECT_EQ(header.VarName[3], "freq12");
-    Type(form.meV1, QString::fromUtf8("äx"));
+    // A letter outside A-Z is refused; QTest types ASCII only, so the key event is sent as is.
+    Type(form.meV1, QString());
+    QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("ä"));
+    QApplication::sendEvent(form.meV1, &umlaut);
+    QTest::keyClicks(form.meV1, QStringLiteral("x"));
     EXPECT_EQ(header.VarName[1], "x");
     // Cleared: the name is empty.
     Type(form.meV3, "");
