@@ -33,6 +33,7 @@
 #include "dsp/FrdZma.h"
 #include "dsp/HilbertForm.h"
 #include "dsp/ModifiedResponse.h"
+#include "editor/DialogPlacement.h"
 #include "editor/SchemCanvas.h"
 #include "editor/SchemPrompts.h"
 #include "editor/SchemStyle.h"
@@ -57,8 +58,8 @@ const QColor NoFileColor(128, 128, 128);
 /// Resistor colour code of a digit, for the last digit of the reference number.
 QColor DigitColor(int digit) {
     static const std::array<QColor, 10> colors = {
-        QColor(0, 0, 0),       QColor(128, 0, 0),   QColor(255, 0, 0),   QColor(255, 128, 0),
-        QColor(255, 255, 0),   QColor(0, 128, 0),   QColor(0, 0, 255),   QColor(234, 0, 234),
+        QColor(0, 0, 0),       QColor(128, 0, 0),    QColor(255, 0, 0), QColor(255, 128, 0),
+        QColor(255, 255, 0),   QColor(0, 128, 0),    QColor(0, 0, 255), QColor(234, 0, 234),
         QColor(128, 128, 128), QColor(255, 255, 255)};
     return colors[static_cast<size_t>(std::clamp(digit, 0, 9))];
 }
@@ -131,8 +132,7 @@ TEditDrvForm::TEditDrvForm(TuningHost& host, QWidget* parent) : TuningDialogBase
                                              "       and FRD phase source"));
     connect(btnSaveModFRD, &QPushButton::clicked, this, &TEditDrvForm::btnSaveModFRDClick);
     btnFRDZMAfromText = createButton(QStringLiteral("Edit or Create FRD/ZMA"));
-    connect(btnFRDZMAfromText, &QPushButton::clicked, this,
-            &TEditDrvForm::btnFRDZMAfromTextClick);
+    connect(btnFRDZMAfromText, &QPushButton::clicked, this, &TEditDrvForm::btnFRDZMAfromTextClick);
     bbtnBaffleConfig = createButton(QStringLiteral("config Baffle"));
     connect(bbtnBaffleConfig, &QPushButton::clicked, this, &TEditDrvForm::bbtnBaffleConfigClick);
     btnFindPN = createButton(QStringLiteral("Find a\nPart#"));
@@ -366,25 +366,11 @@ void TEditDrvForm::DrawPicture(const TDriver& drv) {
     symbol.UseAcouModel = drv.UseAcouModel;
     symbol.Pos = {0, 0};
     UpdateDriverGeometry(symbol, PictureZoom);
-    SchemCanvas measure(nullptr, PictureZoom, true);
-    DrawDriverSymbol(measure, fonts_, symbol, QPoint(0, 0), SchemColors::Normal);
-    DrawDriverPins(measure, symbol, QPoint(0, 0));
-    const QRect box = measure.Extents().Pixels().adjusted(-4, -4, 4, 4);
-
-    QPixmap picture(box.size());
-    picture.fill(SchemColors::Background);
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-box.topLeft());
-        SchemCanvas canvas(&painter, PictureZoom, true);
-        DrawDriverSymbol(canvas, fonts_, symbol, QPoint(0, 0), SchemColors::Normal);
-        DrawDriverPins(canvas, symbol, QPoint(0, 0));
-    }
-    if (picture.width() > PictureWidth || picture.height() > PictureHeight)
-        picture = picture.scaled(PictureWidth, PictureHeight, Qt::KeepAspectRatio,
-                                 Qt::SmoothTransformation);
-    pbPix->setPixmap(picture);
+    pbPix->setPixmap(
+        SymbolPicture(PictureZoom, QSize(PictureWidth, PictureHeight), [&](SchemCanvas& c) {
+            DrawDriverSymbol(c, fonts_, symbol, QPoint(0, 0), SchemColors::Normal);
+            DrawDriverPins(c, symbol, QPoint(0, 0));
+        }));
 }
 
 void TEditDrvForm::Written() {
@@ -473,8 +459,7 @@ QString TEditDrvForm::AskOpenFile(const char* title, const char* filter, const c
     dialog.setNameFilter(QString::fromLatin1(filter));
     // Measurement programs write ".FRD" as often as ".frd".
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
-    const QString folder =
-        current.empty() ? lastFolder_ : QFileInfo(Qs(current)).absolutePath();
+    const QString folder = current.empty() ? lastFolder_ : QFileInfo(Qs(current)).absolutePath();
     if (!folder.isEmpty())
         dialog.setDirectory(folder);
     QString path;

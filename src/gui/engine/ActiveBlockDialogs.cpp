@@ -1,10 +1,6 @@
 #include "ActiveBlockDialogs.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-
-#include <algorithm>
-
+#include "editor/DialogPlacement.h"
 #include "editor/TuningHost.h"
 #include "engine/BQExports.h"
 #include "engine/BiQuadControls.h"
@@ -13,31 +9,6 @@
 #include "model/Design.h"
 
 namespace vorn {
-
-namespace {
-
-/// Puts a dialog below and right of the block it tunes, or wherever the screen leaves room, so
-/// that it covers neither the block nor its label.
-void PlaceBeside(QWidget* dialog, QPoint objectGlobal, int zoom) {
-    const QScreen* screen = QGuiApplication::screenAt(objectGlobal);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = dialog->sizeHint().expandedTo(dialog->size());
-    const int gap = 4 * zoom;
-    QPoint at = objectGlobal + QPoint(gap, gap);
-    if (at.x() + size.width() > area.right())
-        at.setX(objectGlobal.x() - gap - size.width());
-    if (at.y() + size.height() > area.bottom())
-        at.setY(objectGlobal.y() - gap - size.height());
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
-    dialog->move(at);
-}
-
-} // namespace
 
 ActiveBlockDialogs::ActiveBlockDialogs(TuningHost& host, QWidget* parent)
     : QObject(parent), host_(host) {
@@ -51,12 +22,13 @@ void ActiveBlockDialogs::OpenActiveBlockDialog(TPeq& block) {
     Design& d = host_.design();
     if (IndexOf(d.ActiveBlocks, &block) < 0)
         return;
-    TuningDialogBase* dialog = block.BlockType == btFilter  ? static_cast<TuningDialogBase*>(FilterForm)
-                               : block.BlockType == btOpAmp ? static_cast<TuningDialogBase*>(OpAmpForm)
-                                                            : static_cast<TuningDialogBase*>(PeqForm);
-    for (TuningDialogBase* other : {static_cast<TuningDialogBase*>(PeqForm),
-                                    static_cast<TuningDialogBase*>(FilterForm),
-                                    static_cast<TuningDialogBase*>(OpAmpForm)})
+    TuningDialogBase* dialog =
+        block.BlockType == btFilter  ? static_cast<TuningDialogBase*>(FilterForm)
+        : block.BlockType == btOpAmp ? static_cast<TuningDialogBase*>(OpAmpForm)
+                                     : static_cast<TuningDialogBase*>(PeqForm);
+    for (TuningDialogBase* other :
+         {static_cast<TuningDialogBase*>(PeqForm), static_cast<TuningDialogBase*>(FilterForm),
+          static_cast<TuningDialogBase*>(OpAmpForm)})
         if (other != dialog && other->isVisible())
             other->hide();
     if (!dialog->isVisible())
