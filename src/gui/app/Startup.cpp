@@ -2,8 +2,10 @@
 
 #include <QApplication>
 
+#include "app/BlockDialogServices.h"
 #include "app/FileServices.h"
 #include "app/SupportDir.h"
+#include "app/TuningServices.h"
 #include "editor/Schem.h"
 #include "editor/SchemFileCommands.h"
 #include "editor/SchemPrompts.h"
@@ -41,7 +43,9 @@ int Startup(QApplication& app) {
     schem.Services().Recalculate = [](Design& d, std::vector<CurveRequest*>& curves,
                                       MessageSink& sink) { return Recalculate(d, curves, sink); };
     InstallGraphServices(schem.Services());
+    InstallTuningDialogs(schem);
     InstallFileServices(schem);
+    InstallBlockDialogs(schem);
     schem.show();
     schem.ResetGraphWindows();
     schem.Settings().FirstTime = false;

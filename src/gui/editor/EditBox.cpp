@@ -17,6 +17,7 @@
 #include "controls/EditRealSpin.h"
 #include "controls/ModalRunner.h"
 #include "controls/Pcs.h"
+#include "editor/DialogPlacement.h"
 #include "editor/SchemCanvas.h"
 #include "editor/SchemStyle.h"
 #include "editor/SchemSymbols.h"
@@ -268,25 +269,11 @@ void TEditForm::DrawPicture(const TPart& p) {
     symbol.Pos = {0, 0};
     symbol.Selected = false;
     UpdatePartGeometry(symbol, PictureZoom);
-    SchemCanvas measure(nullptr, PictureZoom, true);
-    DrawPartSymbol(measure, fonts_, symbol, QPoint(0, 0), SchemColors::Normal);
-    DrawPartPins(measure, symbol, QPoint(0, 0));
-    const QRect box = measure.Extents().Pixels().adjusted(-4, -4, 4, 4);
-
-    QPixmap picture(box.size());
-    picture.fill(SchemColors::Background);
-    {
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(-box.topLeft());
-        SchemCanvas canvas(&painter, PictureZoom, true);
-        DrawPartSymbol(canvas, fonts_, symbol, QPoint(0, 0), SchemColors::Normal);
-        DrawPartPins(canvas, symbol, QPoint(0, 0));
-    }
-    if (picture.width() > PictureWidth || picture.height() > PictureHeight)
-        picture = picture.scaled(PictureWidth, PictureHeight, Qt::KeepAspectRatio,
-                                 Qt::SmoothTransformation);
-    imgPart->setPixmap(picture);
+    imgPart->setPixmap(
+        SymbolPicture(PictureZoom, QSize(PictureWidth, PictureHeight), [&](SchemCanvas& c) {
+            DrawPartSymbol(c, fonts_, symbol, QPoint(0, 0), SchemColors::Normal);
+            DrawPartPins(c, symbol, QPoint(0, 0));
+        }));
 }
 
 void TEditForm::pcsValueValChange() {

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "DialogPlacement.h"
 #include "EditBox.h"
 #include "EditSource.h"
 #include "EditSubV.h"
@@ -587,32 +588,6 @@ void TSchem::ChangeModeClick() {
 
 // ---------------------------------------------------------------------------------------------
 // Editor support
-
-namespace {
-
-/// Puts a tuning dialog beside the object it tunes (below and right of it, or wherever the
-/// screen leaves room), so it covers neither the object nor its labels.
-void PlaceBeside(QWidget* dialog, QPoint objectGlobal, int zoom) {
-    const QScreen* screen = QGuiApplication::screenAt(objectGlobal);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize size = dialog->isVisible() ? dialog->frameGeometry().size()
-                                           : dialog->sizeHint().expandedTo(dialog->size());
-    const int gap = 4 * zoom;
-    QPoint at = objectGlobal + QPoint(gap, gap);
-    if (at.x() + size.width() > area.right())
-        at.setX(objectGlobal.x() - gap - size.width());
-    if (at.y() + size.height() > area.bottom())
-        at.setY(objectGlobal.y() - gap - size.height());
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - size.width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
-    dialog->move(at);
-}
-
-} // namespace
 
 void TSchem::OpenTuningDialog(const ObjectRef& object, bool partSearch) {
     Design& d = *design_;
