@@ -4,17 +4,22 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <memory>
 
+#include "app/FileServices.h"
 #include "controls/Pcs.h"
 #include "editor/EditBox.h"
 #include "editor/Schem.h"
+#include "editor/SchemFileCommands.h"
 #include "editor/SchemSheet.h"
 #include "editor/SchemView.h"
+#include "engine/CircuitSolve.h"
+#include "graphs/GraphServices.h"
 #include "model/WireEdit.h"
 
 using namespace vorn;
@@ -82,6 +87,46 @@ void BM_ValueStepRecalcRepaint(benchmark::State& state) {
         state.SkipWithError("the tuning dialog did not open");
 }
 
+/// The same step on the bundled three-way example (24 parts, three drivers with their data) with
+/// the engine's recalculation: from the spinner step to the finished repaint of the sheet and the
+/// dialog. Argument 0 opens no graph window (the engine solves the circuit and the drivers'
+/// responses only); 1 keeps the two start-up graphs (SPL and impedance, System with phase), whose
+/// curves and repaint are then part of the step.
+void BM_ThreeWayExampleStep(benchmark::State& state) {
+    QTemporaryDir dir;
+    TSchem schem(dir.path() + QLatin1Char('/'), VornSettings{});
+    schem.Services().Recalculate = [](Design& d, std::vector<CurveRequest*>& curves,
+                                      MessageSink& sink) { return Recalculate(d, curves, sink); };
+    if (state.range(0) != 0)
+        InstallGraphServices(schem.Services());
+    InstallFileServices(schem);
+    schem.resize(1200, 900);
+    schem.show();
+    // A copy: opening a design unpacks its driver data beside it.
+    const QString design = dir.filePath(QStringLiteral("ThreeWay.dxo"));
+    QFile::copy(QStringLiteral(VORN_SOURCE_DIR "/examples/ThreeWay.dxo"), design);
+    if (!schem.Files().OpenDesign(design) || schem.design().Drivers.size() != 3) {
+        state.SkipWithError("the three-way example did not open");
+        return;
+    }
+    QApplication::processEvents();
+    int cap = -1;
+    for (size_t i = 0; i < schem.design().Parts.size() && cap < 0; ++i)
+        if (schem.design().Parts[i]->PartType == ptCapacitor)
+            cap = static_cast<int>(i);
+    schem.OpenTuningDialog(ObjectRef{okCapacitor, cap}, false);
+    QApplication::processEvents();
+    TPcs* spinner = schem.EditForm().pcsValue;
+    int step = 1;
+    for (auto _ : state) {
+        spinner->Step(step);
+        step = -step;
+        QApplication::processEvents();
+    }
+    state.counters["graphs"] = static_cast<double>(schem.PlotForms.size());
+    schem.design().Modified = false;
+}
+
 /// The visible part of the sheet repainted, nothing else.
 void BM_VisibleSheetRepaint(benchmark::State& state) {
     Window w;
@@ -111,6 +156,12 @@ void BM_FitAll(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ValueStepRecalcRepaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ThreeWayExampleStep)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
