@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/GeometryServices.h"
@@ -277,6 +278,40 @@ TEST_F(GeometryWindowsTest, DriverDialogPreselectsItsDriver) {
     EXPECT_FALSE(Cab().btnLoadFrdSet->isVisible());
     Cab().ersMicDistance->Step(1);
     EXPECT_EQ(D().Drivers[2]->Diameter, 1.5);
+    WaitIdle();
+}
+
+TEST_F(GeometryWindowsTest, OffAxisChoiceFollowsTheDriversFrdSet) {
+    QTemporaryDir data;
+    for (const char* name : {"Woofer165.frd", "Woofer165@30H.frd"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VORN_SOURCE_DIR "/examples/data/") +
+                                    QString::fromLatin1(name),
+                                data.filePath(QString::fromLatin1(name))));
+    Cab().PreselectDriver(0);
+    EXPECT_FALSE(Cab().rgOffAxis->isEnabled());
+    // The button beside the choice opens the driver dialog on this driver and its FRD load.
+    {
+        ScriptedModalRunner runner;
+        AnswerFileDialog(runner, data.filePath(QStringLiteral("Woofer165.frd")));
+        Cab().btnLoadFrdSet->click();
+        Settle();
+        EXPECT_TRUE(runner.Done());
+    }
+    EXPECT_TRUE(driverForm->isVisible());
+    EXPECT_EQ(driverForm->DriverIndex, 0);
+    ASSERT_GE(D().Drivers[0]->OffAxisIndex, 0);
+    // The setup heard of the new set: the choice is offered now.
+    EXPECT_TRUE(Cab().rgOffAxis->isEnabled());
+    EXPECT_TRUE(Cab().rbPiston->isChecked());
+    WaitIdle();
+
+    const int before = recalcs;
+    Cab().rbFrdSet->click();
+    EXPECT_TRUE(D().Drivers[0]->OffAxisFromFile);
+    EXPECT_GT(recalcs, before);
+    WaitIdle();
+    Cab().rbPiston->click();
+    EXPECT_FALSE(D().Drivers[0]->OffAxisFromFile);
     WaitIdle();
 }
 
