@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -38,11 +39,18 @@ QLabel* Caption(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
 }
 
-/// Adds "caption  spinner" as the next row of `grid`.
-void AddRow(QGridLayout* grid, QWidget* caption, QWidget* control) {
+/// Adds "caption  spinner" as the next row of `grid`; returns the caption.
+QWidget* AddRow(QGridLayout* grid, QWidget* caption, QWidget* control) {
     const int row = grid->rowCount();
     grid->addWidget(caption, row, 0);
     grid->addWidget(control, row, 1);
+    return caption;
+}
+
+/// Keeps the rows of `grid` at the top of their page.
+void EndPage(QGridLayout* grid) {
+    grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                  grid->rowCount(), 0);
 }
 
 } // namespace
@@ -105,6 +113,7 @@ TEditRealSpin* TCabSetupForm::createSpinner(const QString& units, double lo, dou
     }
     s->SetRealValue(std::clamp(0.0, lo, hi));
     s->setMinimumWidth(120);
+    s->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(s, &TEditRealSpin::OnValChange, this,
             [this, effect](TEditRealSpin*, double) { ValueChanged(effect); });
     return s;
@@ -130,7 +139,7 @@ QWidget* TCabSetupForm::createTargetPage() {
     AddRow(grid, Caption(QStringLiteral("target distance from back wall"), page), ersWallBehind);
     AddRow(grid, Caption(QStringLiteral("microphone to target"), page), ersMicDistance);
     grid->addWidget(cbLockDelay, grid->rowCount(), 1);
-    grid->setRowStretch(grid->rowCount(), 1);
+    EndPage(grid);
     return page;
 }
 
@@ -157,7 +166,7 @@ QWidget* TCabSetupForm::createCabinetPage() {
     AddRow(grid, Caption(QStringLiteral("*baffle toe-in"), page), ersToeIn);
     grid->addWidget(cbShowCabinet, grid->rowCount(), 1);
     grid->addWidget(stCabinetNote, grid->rowCount(), 0, 1, 2);
-    grid->setRowStretch(grid->rowCount(), 1);
+    EndPage(grid);
     return page;
 }
 
@@ -199,7 +208,7 @@ QWidget* TCabSetupForm::createBoundariesPage() {
     const int row = grid->rowCount();
     grid->addWidget(cbSuppressDirect, row, 0);
     grid->addWidget(cbSuppressReflections, row, 1, 1, 2);
-    grid->setRowStretch(grid->rowCount(), 1);
+    EndPage(grid);
     return page;
 }
 
@@ -214,12 +223,19 @@ void TCabSetupForm::buildLayout() {
 
     auto* top = new QGridLayout;
     AddRow(top, Caption(QStringLiteral("Driver REFDES"), this), cbDriver);
-    AddRow(top, Caption(QStringLiteral("Driver center X pos."), this), ersDriverX);
-    AddRow(top, Caption(QStringLiteral("Driver center Y pos."), this), ersDriverY);
-    AddRow(top, Caption(QStringLiteral("Driver diameter"), this), ersDiameter);
-    AddRow(top, Caption(QStringLiteral("*location behind \"baffle\""), this), ersDepthBehind);
-    AddRow(top, Caption(QStringLiteral("*Horizontal tilt"), this), ersTiltH);
-    AddRow(top, Caption(QStringLiteral("*Vertical tilt"), this), ersTiltV);
+    const struct {
+        const char* Text;
+        TEditRealSpin* Spin;
+    } rows[] = {
+        {"Driver center X pos.", ersDriverX}, {"Driver center Y pos.", ersDriverY},
+        {"Driver diameter", ersDiameter},     {"*location behind \"baffle\"", ersDepthBehind},
+        {"*Horizontal tilt", ersTiltH},       {"*Vertical tilt", ersTiltV}};
+    for (const auto& r : rows) {
+        driverRows_.push_back(AddRow(top, Caption(QString::fromLatin1(r.Text), this), r.Spin));
+        driverRows_.push_back(r.Spin);
+    }
+    driverRows_.push_back(rgOffAxis);
+    driverRows_.push_back(btnLoadFrdSet);
     auto* choice = new QVBoxLayout(rgOffAxis);
     choice->addWidget(rbPiston);
     choice->addWidget(rbFrdSet);
@@ -310,9 +326,7 @@ TDriver* TCabSetupForm::SelectedDriver() const {
 void TCabSetupForm::ShowDriverValues() {
     const TDriver* drv = SelectedDriver();
     const bool shown = drv != nullptr;
-    for (QWidget* w : {static_cast<QWidget*>(ersDriverX), static_cast<QWidget*>(ersDriverY),
-                       static_cast<QWidget*>(ersDiameter), static_cast<QWidget*>(rgOffAxis),
-                       static_cast<QWidget*>(btnLoadFrdSet)})
+    for (QWidget* w : driverRows_)
         w->setVisible(shown);
     if (!drv)
         return;

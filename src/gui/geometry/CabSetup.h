@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "model/Baffle.h"
 
@@ -126,6 +127,8 @@ private:
     void btnSurfaceClick(int row);
 
     TSchem& schem_;
+    /// Captions and controls of the driver values, visible only while a driver is selected.
+    std::vector<QWidget*> driverRows_;
     const TDriver* selected_ = nullptr;
     bool loading_ = false;
 };
