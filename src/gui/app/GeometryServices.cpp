@@ -1,5 +1,6 @@
 #include "GeometryServices.h"
 
+#include <QMenuBar>
 #include <QPushButton>
 
 #include "dsp/EditDrv.h"
@@ -13,7 +14,8 @@ namespace vorn {
 void ShowGeometryWindows(TSchem& schem, const GeometryWindows& windows) {
     windows.Geo->LoadFromDesign();
     windows.Setup->LoadFromDesign();
-    const QPoint origin = schem.geometry().topLeft();
+    // The client area starts below the main window's menu bar.
+    const QPoint origin = schem.mapToGlobal(QPoint(0, schem.menuBar()->height()));
     windows.Geo->move(origin);
     windows.Geo->show();
     windows.Geo->raise();

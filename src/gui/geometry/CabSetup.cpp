@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -300,6 +301,12 @@ void TCabSetupForm::FillDriverList(const TDriver* selected) {
     selected_ = current > 0 ? d.Drivers[size_t(current - 1)].get() : nullptr;
     loading_ = false;
     ShowDriverValues();
+}
+
+bool TCabSetupForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        FillDriverList(SelectedDriver());
+    return QWidget::event(event);
 }
 
 void TCabSetupForm::PreselectDriver(int driverIndex) {

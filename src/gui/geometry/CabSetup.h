@@ -103,6 +103,10 @@ public:
     QCheckBox* cbSuppressDirect;
     QCheckBox* cbSuppressReflections;
 
+protected:
+    /// On activation the driver list is refilled: drivers may have been placed or deleted.
+    bool event(QEvent* event) override;
+
 private:
     enum class Effect { Response, PictureOnly };
 

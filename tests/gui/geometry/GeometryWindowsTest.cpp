@@ -279,6 +279,13 @@ TEST_F(GeometryWindowsTest, DriverDialogPreselectsItsDriver) {
     Cab().ersMicDistance->Step(1);
     EXPECT_EQ(D().Drivers[2]->Diameter, 1.5);
     WaitIdle();
+    // A driver placed meanwhile is offered when the dialog is activated again.
+    Cab().PreselectDriver(1);
+    D().CreateDriver();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&Cab(), &activate);
+    EXPECT_EQ(Cab().cbDriver->count(), 5);
+    EXPECT_EQ(Cab().cbDriver->currentText(), "S2");
 }
 
 TEST_F(GeometryWindowsTest, OffAxisChoiceFollowsTheDriversFrdSet) {
