@@ -2,22 +2,26 @@
 // derived phase, loading real measurement files onto the grid, saving and reading back.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineSeries>
+#include <QLogValueAxis>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 #include <cmath>
 
 #include "base/MessageSink.h"
+#include "controls/ERSform1.h"
 #include "controls/EditRealSpin.h"
 #include "dsp/CreateFileUnit.h"
 #include "dsp/FrdZma.h"
@@ -259,6 +263,49 @@ TEST_F(CreateFileFormTest, PopupDeletesAndEditsRows) {
     form.sgPopup(form.sg->visualItemRect(form.sg->item(1, 0)).center());
     EXPECT_EQ(runner.Menus.back().Texts().first(), "[ frequency 400 Hz ]");
     EXPECT_EQ(form.ersFreq->RealValue(), 400);
+    EXPECT_TRUE(runner.Done());
+}
+
+TEST_F(CreateFileFormTest, ScaleMenuSetsTheAxes) {
+    EXPECT_EQ(form.MagAxis->min(), 60);
+    EXPECT_EQ(form.MagAxis->max(), 120);
+    EXPECT_EQ(form.FreqAxis->min(), 10);
+    auto chooseScale = [this](const QString& text) {
+        runner.OnNextMenu([text](QMenu& menu) -> QAction* {
+            for (QAction* a : menu.actions())
+                if (a->menu())
+                    for (QAction* s : a->menu()->actions())
+                        if (s->text() == text)
+                            return s;
+            ADD_FAILURE() << "no item " << text.toStdString();
+            return nullptr;
+        });
+        form.btnScale->click();
+    };
+    chooseScale(QStringLiteral("5 per div"));
+    EXPECT_EQ(form.MagAxis->min(), 75);
+    EXPECT_EQ(form.MagAxis->max(), 105);
+
+    // The minimum frequency is rounded to whole hertz.
+    runner.ChooseNext(QStringLiteral("Min Frequency"));
+    runner.OnNextDialog([](QDialog& dialog) {
+        auto* f = qobject_cast<TERSform1*>(&dialog);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->ers->MaxValue(), 50000);
+        f->ers->SetRealValue(20.4);
+        f->btnOk->click();
+    });
+    form.btnScale->click();
+    EXPECT_EQ(form.FreqAxis->min(), 20);
+
+    ChooseType(eftImpedance);
+    EXPECT_EQ(form.MagAxis->min(), 0);
+    EXPECT_EQ(form.MagAxis->max(), 30);
+    EXPECT_EQ(form.PhaseAxis->min(), -90);
+    chooseScale(QStringLiteral("20 per div"));
+    EXPECT_EQ(form.MagAxis->max(), 120);
+    EXPECT_EQ(runner.Menus.back().Texts(),
+              (QStringList{"Min Frequency", "Max Frequency", "Vertical Scale"}));
     EXPECT_TRUE(runner.Done());
 }
 
