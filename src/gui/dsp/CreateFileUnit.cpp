@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineSeries>
 #include <QLogValueAxis>
 #include <QMenu>
 #include <QMessageBox>
@@ -26,8 +25,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/NumberFormat.h"
-#include "controls/ERSform1.h"
 #include "controls/EditRealSpin.h"
 #include "controls/ModalRunner.h"
 #include "editor/SchemPrompts.h"
@@ -41,10 +38,6 @@ constexpr double GainStep = 0.25;
 constexpr double DelayStep = 0.00001;
 constexpr int RowsAboveInsert = 5;
 constexpr int EmptyTableRows = 2;
-constexpr double MinLowHz = 5.0;
-const QColor MagColor(0, 0, 160);
-const QColor PhaseColor(0, 128, 0);
-const QColor OutsideColor(255, 0, 0);
 
 /// Magnitude spinner, axis and texts of one file type.
 struct TypeLayout {
@@ -88,14 +81,6 @@ bool AskChoice(QWidget* parent, const QString& text, const QString& noText,
     QPushButton* yes = box.addButton(yesText, QMessageBox::AcceptRole);
     CurrentModalRunner().ExecDialog(box);
     return box.clickedButton() == yes;
-}
-
-QList<QPointF> PointsOf(const DataArray& x, const DataArray& y) {
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(x.size()));
-    for (size_t k = 0; k < x.size() && k < y.size(); ++k)
-        points.append(QPointF(x[k], y[k]));
-    return points;
 }
 
 QString Qs(const std::string& s) {
@@ -231,63 +216,6 @@ TEditRealSpin* TCreateFileForm::createSpinner(double lo, double hi, const QStrin
     return s;
 }
 
-void TCreateFileForm::createChart() {
-    Chart = new QChart();
-    Chart->setMargins(QMargins(4, 4, 4, 4));
-    Chart->legend()->hide();
-    FreqAxis = new QLogValueAxis(Chart);
-    FreqAxis->setBase(10);
-    FreqAxis->setRange(GraphLowHz, GraphHighHz);
-    FreqAxis->setLabelFormat(QStringLiteral("%g"));
-    FreqAxis->setMinorTickCount(8);
-    FreqAxis->setTitleText(QStringLiteral("Hz"));
-    MagAxis = new QValueAxis(Chart);
-    MagAxis->setTickCount(7);
-    MagAxis->setLabelFormat(QStringLiteral("%g"));
-    PhaseAxis = new QValueAxis(Chart);
-    PhaseAxis->setTickCount(9);
-    PhaseAxis->setLabelFormat(QStringLiteral("%.0f"));
-    PhaseAxis->setTitleText(QStringLiteral("degrees"));
-    // Two value axes draw mismatched grids: only the magnitude axis draws one.
-    PhaseAxis->setGridLineVisible(false);
-    PhaseAxis->setMinorGridLineVisible(false);
-    Chart->addAxis(FreqAxis, Qt::AlignBottom);
-    Chart->addAxis(MagAxis, Qt::AlignLeft);
-    Chart->addAxis(PhaseAxis, Qt::AlignRight);
-
-    auto addSeries = [this](const QColor& color, Qt::PenStyle style, QValueAxis* y) {
-        auto* s = new QLineSeries(Chart);
-        QPen pen(color);
-        pen.setWidthF(style == Qt::SolidLine ? 2 : 1);
-        pen.setStyle(style);
-        s->setPen(pen);
-        Chart->addSeries(s);
-        s->attachAxis(FreqAxis);
-        s->attachAxis(y);
-        return s;
-    };
-    MagSeries = addSeries(MagColor, Qt::SolidLine, MagAxis);
-    PhaseSeries = addSeries(PhaseColor, Qt::DotLine, PhaseAxis);
-    BelowMagSeries = addSeries(OutsideColor, Qt::SolidLine, MagAxis);
-    BelowPhaseSeries = addSeries(OutsideColor, Qt::DotLine, PhaseAxis);
-    AboveMagSeries = addSeries(OutsideColor, Qt::SolidLine, MagAxis);
-    AbovePhaseSeries = addSeries(OutsideColor, Qt::DotLine, PhaseAxis);
-
-    ChartView = new QChartView(Chart, this);
-    ChartView->setMinimumSize(520, 360);
-    ChartView->setMouseTracking(true);
-    ChartView->viewport()->setMouseTracking(true);
-    ChartView->viewport()->installEventFilter(this);
-    Readout = new QLabel(ChartView);
-    Readout->setAutoFillBackground(true);
-    QPalette pal = Readout->palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 225));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    Readout->setPalette(pal);
-    Readout->setContentsMargins(2, 0, 2, 0);
-    Readout->hide();
-}
-
 void TCreateFileForm::buildLayout() {
     auto* entry = new QGridLayout();
     entry->setVerticalSpacing(2);
@@ -370,6 +298,9 @@ void TCreateFileForm::SetFileType(int type) {
     btnSaveToFile->setText(QString::fromLatin1(l.SaveCaption));
     MagAxis->setTitleText(QString::fromLatin1(frd ? l.MagUnits : "Ohms"));
     PhaseAxis->setRange(-l.PhaseLimit, l.PhaseLimit);
+    centerMin_ = l.CenterMin;
+    centerMax_ = l.CenterMax;
+    magUnits_ = QString::fromLatin1(l.MagUnits);
     verticalCenter_ = l.Center;
     verticalDivision_ = l.Division;
     FreqAxis->setRange(GraphLowHz, GraphHighHz);
@@ -438,35 +369,6 @@ void TCreateFileForm::RefreshTable(int visibleRow) {
     sg->setUpdatesEnabled(true);
     if (visibleRow >= 0)
         sg->verticalScrollBar()->setValue(std::max(0, visibleRow - RowsAboveInsert));
-}
-
-void TCreateFileForm::RecomputeGraph() {
-    if (table_.size() >= 3 && useHilbert_) {
-        table_.ApplyDerivedPhase(fileType_ == eftImpedance, inverted_, ersAddDelay->RealValue());
-        RefreshTable(-1);
-    }
-    MessageBoxSink sink(this);
-    ComputeEditorCurves(table_, grid_, curves_, sink);
-    if (curves_.empty()) {
-        for (QLineSeries* s : {MagSeries, PhaseSeries, BelowMagSeries, BelowPhaseSeries,
-                               AboveMagSeries, AbovePhaseSeries})
-            s->clear();
-        return;
-    }
-    MagSeries->replace(PointsOf(grid_, curves_.Mag));
-    PhaseSeries->replace(PointsOf(grid_, curves_.Phase));
-    BelowMagSeries->replace(PointsOf(curves_.Below.Freq, curves_.Below.Mag));
-    BelowPhaseSeries->replace(PointsOf(curves_.Below.Freq, curves_.Below.Phase));
-    AboveMagSeries->replace(PointsOf(curves_.Above.Freq, curves_.Above.Mag));
-    AbovePhaseSeries->replace(PointsOf(curves_.Above.Freq, curves_.Above.Phase));
-}
-
-void TCreateFileForm::ApplyAxes() {
-    if (fileType_ == eftImpedance)
-        MagAxis->setRange(0, 6 * verticalDivision_);
-    else
-        MagAxis->setRange(verticalCenter_ - 3 * verticalDivision_,
-                          verticalCenter_ + 3 * verticalDivision_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -717,102 +619,6 @@ void TCreateFileForm::btnSaveToFileClick() {
         return;
     LoadIntoDriver(fileType_, LastSavedFile);
     accept();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Graph
-
-void TCreateFileForm::btnScaleClick() {
-    QMenu menu(this);
-    QAction* minF = menu.addAction(QStringLiteral("Min Frequency"));
-    QAction* maxF = menu.addAction(QStringLiteral("Max Frequency"));
-    QAction* center = nullptr;
-    if (fileType_ != eftImpedance)
-        center = menu.addAction(QStringLiteral("Vertical Center"));
-    QMenu* scale = menu.addMenu(QStringLiteral("Vertical Scale"));
-    const QList<int> divisions =
-        fileType_ == eftImpedance ? QList<int>{1, 2, 5, 10, 20, 50} : QList<int>{1, 2, 3, 5, 10};
-    for (int d : divisions) {
-        QAction* a = scale->addAction(QString::number(d) + QStringLiteral(" per div"));
-        a->setCheckable(true);
-        a->setChecked(d == verticalDivision_);
-        a->setData(d);
-    }
-    QAction* chosen =
-        CurrentModalRunner().ExecMenu(menu, btnScale->mapToGlobal(QPoint(0, btnScale->height())));
-    if (!chosen)
-        return;
-    if (chosen == minF || chosen == maxF) {
-        AskFrequencyLimit(chosen == minF);
-    } else if (chosen == center) {
-        AskVerticalCenter();
-    } else if (chosen->data().isValid()) {
-        verticalDivision_ = chosen->data().toInt();
-        // Keep the centre on a whole number of divisions.
-        verticalCenter_ = std::round(verticalCenter_ / verticalDivision_) * verticalDivision_;
-        ApplyAxes();
-    }
-}
-
-void TCreateFileForm::AskFrequencyLimit(bool minimum) {
-    TERSform1 form(this);
-    form.setWindowTitle(minimum ? QStringLiteral("Min Frequency")
-                                : QStringLiteral("Max Frequency"));
-    TEditRealSpin* s = form.ers;
-    const double lo = minimum ? MinLowHz : 2.0 * FreqAxis->min();
-    const double hi = minimum ? FreqAxis->max() / 2.0 : GraphHighHz;
-    s->SetMinValue(lo);
-    s->SetMaxValue(std::max(lo, hi));
-    s->SetStepMode(sm12345);
-    s->SetUnits(QStringLiteral("Hz"));
-    s->SetRealValue(minimum ? FreqAxis->min() : FreqAxis->max());
-    if (form.Execute() != QDialog::Accepted)
-        return;
-    const double v = std::clamp(std::round(s->RealValue()), lo, std::max(lo, hi));
-    if (minimum)
-        FreqAxis->setMin(v);
-    else
-        FreqAxis->setMax(v);
-}
-
-void TCreateFileForm::AskVerticalCenter() {
-    const TypeLayout& l = LayoutOf(fileType_);
-    TERSform1 form(this);
-    form.setWindowTitle(QStringLiteral("Vertical Center value"));
-    TEditRealSpin* s = form.ers;
-    s->SetMinValue(l.CenterMin);
-    s->SetMaxValue(l.CenterMax);
-    s->SetStepMode(smIntRound);
-    s->SetIntOnly(true);
-    s->SetCardInc(static_cast<int>(verticalDivision_));
-    s->SetUnits(QString::fromLatin1(l.MagUnits));
-    s->SetRealValue(verticalCenter_);
-    connect(s, &TEditRealSpin::OnValChange, this, [this](TEditRealSpin*, double v) {
-        verticalCenter_ = v;
-        ApplyAxes();
-    });
-    form.Execute();
-}
-
-void TCreateFileForm::MouseMovedOverChart(const QPoint& viewPos) {
-    const QPointF scene = ChartView->mapToScene(viewPos);
-    const QPointF value = Chart->mapToValue(Chart->mapFromScene(scene), MagSeries);
-    const bool inside = value.x() >= FreqAxis->min() && value.x() <= FreqAxis->max() &&
-                        value.y() >= MagAxis->min() && value.y() <= MagAxis->max();
-    if (!inside) {
-        Readout->hide();
-        ReadoutTimer.stop();
-        return;
-    }
-    const QString units =
-        fileType_ == eftImpedance ? QStringLiteral(" Ohm") : QStringLiteral(" dB");
-    Readout->setText(Qs(FormatEng(value.x())) + QStringLiteral("Hz  ") +
-                     Qs(FormatFixed(value.y(), 2)) + units);
-    Readout->adjustSize();
-    Readout->move(ChartView->width() - Readout->width() - 5, 1);
-    Readout->show();
-    Readout->raise();
-    ReadoutTimer.start();
 }
 
 bool TCreateFileForm::eventFilter(QObject* watched, QEvent* event) {

@@ -164,6 +164,8 @@ private:
     bool inverted_ = false;
     double verticalCenter_ = 90.0;
     double verticalDivision_ = 10.0;
+    double centerMin_ = 30.0, centerMax_ = 150.0; ///< limits of the vertical centre
+    QString magUnits_;
     QString lastFolder_;
 };
 
