@@ -4,6 +4,7 @@
 
 #include "app/BlockDialogServices.h"
 #include "app/FileServices.h"
+#include "app/FrdEditorServices.h"
 #include "app/SupportDir.h"
 #include "app/TuningServices.h"
 #include "editor/Schem.h"
@@ -44,6 +45,7 @@ int Startup(QApplication& app) {
                                       MessageSink& sink) { return Recalculate(d, curves, sink); };
     InstallGraphServices(schem.Services());
     InstallTuningDialogs(schem);
+    InstallFrdZmaEditor(schem);
     InstallFileServices(schem);
     InstallBlockDialogs(schem);
     schem.show();
