@@ -4,6 +4,7 @@
 
 #include "app/BlockDialogServices.h"
 #include "app/FileServices.h"
+#include "app/FrdEditorServices.h"
 #include "app/GeometryServices.h"
 #include "app/SupportDir.h"
 #include "app/TuningServices.h"
@@ -45,6 +46,7 @@ int Startup(QApplication& app) {
                                       MessageSink& sink) { return Recalculate(d, curves, sink); };
     InstallGraphServices(schem.Services());
     TEditDrvForm* driverForm = InstallTuningDialogs(schem);
+    InstallFrdZmaEditor(schem);
     InstallFileServices(schem);
     InstallBlockDialogs(schem);
     InstallGeometryWindows(schem, *driverForm);

@@ -44,6 +44,10 @@ inline void AnswerFileDialog(ScriptedModalRunner& runner, const QString& path,
             return;
         }
         fd->selectFile(path);
+        // selectFile leaves a focused name field as it was (and a missing folder unvisited):
+        // type the whole path there as the user may.
+        if (auto* name = fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(path);
         // Past QFileDialog's own checks (existing file, overwrite question): as if accepted.
         static_cast<QDialog*>(fd)->done(QDialog::Accepted);
     });
