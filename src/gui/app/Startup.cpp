@@ -5,6 +5,7 @@
 #include "app/BlockDialogServices.h"
 #include "app/FileServices.h"
 #include "app/FrdEditorServices.h"
+#include "app/GeometryServices.h"
 #include "app/SupportDir.h"
 #include "app/TuningServices.h"
 #include "editor/Schem.h"
@@ -44,10 +45,11 @@ int Startup(QApplication& app) {
     schem.Services().Recalculate = [](Design& d, std::vector<CurveRequest*>& curves,
                                       MessageSink& sink) { return Recalculate(d, curves, sink); };
     InstallGraphServices(schem.Services());
-    InstallTuningDialogs(schem);
+    TEditDrvForm* driverForm = InstallTuningDialogs(schem);
     InstallFrdZmaEditor(schem);
     InstallFileServices(schem);
     InstallBlockDialogs(schem);
+    InstallGeometryWindows(schem, *driverForm);
     schem.show();
     schem.ResetGraphWindows();
     schem.Settings().FirstTime = false;

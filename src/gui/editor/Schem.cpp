@@ -691,6 +691,8 @@ void TSchem::OptionsClick() {
         if (settings_.GeoModel && services_.OpenGeometrySetup) {
             services_.OpenGeometrySetup();
         } else {
+            if (!settings_.GeoModel && services_.CloseGeometrySetup)
+                services_.CloseGeometrySetup();
             design_->GeoDirty = true;
             SolveItClick();
         }

@@ -59,6 +59,8 @@ void SchemFileCommands::NewClick() {
     Design& d = schem_.design();
     d.ResetForNew();
     ClearClip(d);
+    if (schem_.Services().GeometryDesignReplaced)
+        schem_.Services().GeometryDesignReplaced(true);
     schem_.SetCaption(schem_.NormalCaption());
     schem_.ResetGraphWindows();
     schem_.RefreshCommands();
@@ -165,6 +167,8 @@ bool SchemFileCommands::OpenDesign(const QString& path) {
     schem_.ResetGraphWindows();
     schem_.SolveItClick();
     schem_.Settings().GeoModel = schem_.design().UseGeoModel;
+    if (schem_.Services().GeometryDesignReplaced)
+        schem_.Services().GeometryDesignReplaced(false);
     AfterDesignFileChange(path);
     return true;
 }

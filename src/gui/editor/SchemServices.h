@@ -70,6 +70,11 @@ struct SchemServices {
     std::function<void()> OpenFrdZmaEditor;
     /// The geometry set-up window (the geometric model was switched on).
     std::function<void()> OpenGeometrySetup;
+    /// The geometric model was switched off: the geometry windows hide.
+    std::function<void()> CloseGeometrySetup;
+    /// A design was begun (`begun`) or opened: the geometry windows show its values; they hide
+    /// for a begun design and for one without the geometric model.
+    std::function<void(bool begun)> GeometryDesignReplaced;
 };
 
 } // namespace vorn
