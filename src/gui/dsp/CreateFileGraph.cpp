@@ -19,6 +19,7 @@
 #include "controls/ERSform1.h"
 #include "controls/EditRealSpin.h"
 #include "controls/ModalRunner.h"
+#include "dsp/DataChart.h"
 #include "editor/SchemPrompts.h"
 
 namespace vorn {
@@ -42,39 +43,16 @@ QList<QPointF> PointsOf(const DataArray& x, const DataArray& y) {
 } // namespace
 
 void TCreateFileForm::createChart() {
-    Chart = new QChart();
-    Chart->setMargins(QMargins(4, 4, 4, 4));
+    const DataChart chart(GraphLowHz, GraphHighHz);
+    Chart = chart.Chart;
+    FreqAxis = chart.FreqAxis;
+    MagAxis = chart.ValueAxis;
+    PhaseAxis = chart.PhaseAxis;
     Chart->legend()->hide();
-    FreqAxis = new QLogValueAxis(Chart);
-    FreqAxis->setBase(10);
-    FreqAxis->setRange(GraphLowHz, GraphHighHz);
-    FreqAxis->setLabelFormat(QStringLiteral("%g"));
-    FreqAxis->setMinorTickCount(8);
-    FreqAxis->setTitleText(QStringLiteral("Hz"));
-    MagAxis = new QValueAxis(Chart);
-    MagAxis->setTickCount(7);
     MagAxis->setLabelFormat(QStringLiteral("%g"));
-    PhaseAxis = new QValueAxis(Chart);
-    PhaseAxis->setTickCount(9);
-    PhaseAxis->setLabelFormat(QStringLiteral("%.0f"));
-    PhaseAxis->setTitleText(QStringLiteral("degrees"));
-    // Two value axes draw mismatched grids: only the magnitude axis draws one.
-    PhaseAxis->setGridLineVisible(false);
-    PhaseAxis->setMinorGridLineVisible(false);
-    Chart->addAxis(FreqAxis, Qt::AlignBottom);
-    Chart->addAxis(MagAxis, Qt::AlignLeft);
-    Chart->addAxis(PhaseAxis, Qt::AlignRight);
 
-    auto addSeries = [this](const QColor& color, Qt::PenStyle style, QValueAxis* y) {
-        auto* s = new QLineSeries(Chart);
-        QPen pen(color);
-        pen.setWidthF(style == Qt::SolidLine ? 2 : 1);
-        pen.setStyle(style);
-        s->setPen(pen);
-        Chart->addSeries(s);
-        s->attachAxis(FreqAxis);
-        s->attachAxis(y);
-        return s;
+    auto addSeries = [&chart](const QColor& color, Qt::PenStyle style, QValueAxis* y) {
+        return chart.AddSeries(LinePen(color, style == Qt::SolidLine ? 2 : 1, style), y);
     };
     MagSeries = addSeries(MagColor, Qt::SolidLine, MagAxis);
     PhaseSeries = addSeries(PhaseColor, Qt::DotLine, PhaseAxis);
@@ -88,14 +66,7 @@ void TCreateFileForm::createChart() {
     ChartView->setMouseTracking(true);
     ChartView->viewport()->setMouseTracking(true);
     ChartView->viewport()->installEventFilter(this);
-    Readout = new QLabel(ChartView);
-    Readout->setAutoFillBackground(true);
-    QPalette pal = Readout->palette();
-    pal.setColor(QPalette::Window, QColor(255, 255, 225));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    Readout->setPalette(pal);
-    Readout->setContentsMargins(2, 0, 2, 0);
-    Readout->hide();
+    Readout = MakeReadoutLabel(ChartView, QColor(255, 255, 225));
 }
 
 void TCreateFileForm::RecomputeGraph() {

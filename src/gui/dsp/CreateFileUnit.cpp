@@ -27,6 +27,7 @@
 
 #include "controls/EditRealSpin.h"
 #include "controls/ModalRunner.h"
+#include "dsp/DataChart.h"
 #include "editor/SchemPrompts.h"
 
 namespace vorn {
@@ -207,13 +208,7 @@ TCreateFileForm::TCreateFileForm(QWidget* parent) : QDialog(parent) {
 TCreateFileForm::~TCreateFileForm() = default;
 
 TEditRealSpin* TCreateFileForm::createSpinner(double lo, double hi, const QString& units) {
-    auto* s = new TEditRealSpin(this);
-    s->SetMinValue(lo);
-    s->SetMaxValue(hi);
-    s->SetUnits(units);
-    s->setToolTip(QStringLiteral("Right-click arrows to change stepsize"));
-    s->setMinimumWidth(120);
-    return s;
+    return MakeDataSpinner(this, lo, hi, units, 120);
 }
 
 void TCreateFileForm::buildLayout() {

@@ -10,8 +10,8 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,7 @@
 #include "controls/ERSform1.h"
 #include "controls/EditRealSpin.h"
 #include "controls/ModalRunner.h"
+#include "dsp/DataChart.h"
 #include "dsp/DriverLoaders.h"
 #include "dsp/FrdZma.h"
 #include "editor/SchemPrompts.h"
@@ -44,13 +45,6 @@ double Octaves(double a, double b) {
     if (a < 1e-15 || b < 1e-15)
         return 0.0;
     return std::log(a / b) / 0.69314718;
-}
-
-QPen LinePen(const QColor& color, qreal width, Qt::PenStyle style) {
-    QPen pen(color);
-    pen.setWidthF(width);
-    pen.setStyle(style);
-    return pen;
 }
 
 /// Phase curve on the grid: deg + 180 when inverted - the delay's 360*f*t, wrapped.
@@ -129,58 +123,31 @@ THilbertConfig::THilbertConfig(QWidget* parent) : QDialog(parent) {
 THilbertConfig::~THilbertConfig() = default;
 
 TEditRealSpin* THilbertConfig::createSpinner(double lo, double hi, const QString& units) {
-    auto* s = new TEditRealSpin(this);
-    s->SetMinValue(lo);
-    s->SetMaxValue(hi);
-    s->SetUnits(units);
-    s->setToolTip(QStringLiteral("Right-click arrows to change stepsize"));
-    s->setMinimumWidth(110);
-    return s;
+    return MakeDataSpinner(this, lo, hi, units, 110);
 }
 
 void THilbertConfig::createChart() {
-    Chart = new QChart();
-    Chart->setMargins(QMargins(4, 4, 4, 4));
+    const DataChart chart(GraphLowHz, GraphHighHz);
+    Chart = chart.Chart;
+    FreqAxis = chart.FreqAxis;
+    DbAxis = chart.ValueAxis;
+    PhaseAxis = chart.PhaseAxis;
     Chart->legend()->setAlignment(Qt::AlignTop);
-    FreqAxis = new QLogValueAxis(Chart);
-    FreqAxis->setBase(10);
-    FreqAxis->setRange(GraphLowHz, GraphHighHz);
-    FreqAxis->setLabelFormat(QStringLiteral("%g"));
-    FreqAxis->setMinorTickCount(8);
-    FreqAxis->setTitleText(QStringLiteral("Hz"));
-    DbAxis = new QValueAxis(Chart);
-    DbAxis->setTickCount(7);
     DbAxis->setLabelFormat(QStringLiteral("%.0f"));
     DbAxis->setTitleText(QStringLiteral("dB"));
-    PhaseAxis = new QValueAxis(Chart);
     PhaseAxis->setRange(-180, 180);
-    PhaseAxis->setTickCount(9);
-    PhaseAxis->setLabelFormat(QStringLiteral("%.0f"));
-    PhaseAxis->setTitleText(QStringLiteral("degrees"));
-    // Two value axes draw mismatched grids: only the dB axis draws one.
-    PhaseAxis->setGridLineVisible(false);
-    PhaseAxis->setMinorGridLineVisible(false);
-    Chart->addAxis(FreqAxis, Qt::AlignBottom);
-    Chart->addAxis(DbAxis, Qt::AlignLeft);
-    Chart->addAxis(PhaseAxis, Qt::AlignRight);
 
-    auto addSeries = [this](const QString& name, const QPen& pen, QValueAxis* y) {
-        auto* s = new QLineSeries(Chart);
-        s->setName(name);
-        s->setPen(pen);
-        Chart->addSeries(s);
-        s->attachAxis(FreqAxis);
-        s->attachAxis(y);
-        return s;
+    auto addSeries = [&chart](const QString& name, const QPen& pen, QValueAxis* y) {
+        return chart.AddSeries(pen, y, name);
     };
     DbSeries = addSeries(QStringLiteral("dB and Derived Phase"), LinePen(DbColor, 2, Qt::SolidLine),
                          DbAxis);
     MeasuredPhaseSeries = addSeries(QStringLiteral("measured phase"),
                                     LinePen(MeasuredPhaseColor, 1, Qt::DotLine), PhaseAxis);
-    LowerTailSeries = addSeries(QStringLiteral("lower tail"), LinePen(TailColor, 1, Qt::SolidLine),
-                                DbAxis);
-    UpperTailSeries = addSeries(QStringLiteral("upper tail"), LinePen(TailColor, 1, Qt::SolidLine),
-                                DbAxis);
+    LowerTailSeries =
+        addSeries(QStringLiteral("lower tail"), LinePen(TailColor, 1, Qt::SolidLine), DbAxis);
+    UpperTailSeries =
+        addSeries(QStringLiteral("upper tail"), LinePen(TailColor, 1, Qt::SolidLine), DbAxis);
     DerivedPhaseSeries = addSeries(QStringLiteral("derived phase"),
                                    LinePen(DerivedPhaseColor, 1, Qt::DotLine), PhaseAxis);
 
@@ -189,14 +156,7 @@ void THilbertConfig::createChart() {
     ChartView->setMouseTracking(true);
     ChartView->viewport()->setMouseTracking(true);
     ChartView->viewport()->installEventFilter(this);
-    Readout = new QLabel(ChartView);
-    Readout->setAutoFillBackground(true);
-    QPalette pal = Readout->palette();
-    pal.setColor(QPalette::Window, QColor(0, 255, 255));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    Readout->setPalette(pal);
-    Readout->setContentsMargins(2, 0, 2, 0);
-    Readout->hide();
+    Readout = MakeReadoutLabel(ChartView, QColor(0, 255, 255));
     SetVerticalCenter(verticalCenter_);
 }
 
