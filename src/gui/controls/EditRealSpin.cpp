@@ -205,17 +205,9 @@ void TEditRealSpin::ShowStepMenu() {
 
 bool TEditRealSpin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_PageUp:
-            Step(1);
+        if (const int dir = StepKeyDirection(static_cast<QKeyEvent*>(event)->key())) {
+            Step(dir);
             return true;
-        case Qt::Key_Down:
-        case Qt::Key_PageDown:
-            Step(-1);
-            return true;
-        default:
-            break;
         }
     }
     return QWidget::eventFilter(watched, event);

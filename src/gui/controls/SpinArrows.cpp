@@ -32,19 +32,24 @@ QToolButton* SpinArrows::createArrow(Qt::ArrowType type, int width) {
     return b;
 }
 
-void SpinArrows::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
+int StepKeyDirection(int key) {
+    switch (key) {
     case Qt::Key_Up:
     case Qt::Key_PageUp:
-        emit KeyStep(1);
-        return;
+        return 1;
     case Qt::Key_Down:
     case Qt::Key_PageDown:
-        emit KeyStep(-1);
-        return;
+        return -1;
     default:
-        QWidget::keyPressEvent(event);
+        return 0;
     }
+}
+
+void SpinArrows::keyPressEvent(QKeyEvent* event) {
+    if (const int dir = StepKeyDirection(event->key()))
+        emit KeyStep(dir);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void SpinArrows::contextMenuEvent(QContextMenuEvent* event) {

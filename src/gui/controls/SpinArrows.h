@@ -37,6 +37,10 @@ private:
     QToolButton* down_;
 };
 
+/// The step a key asks of a spinner: +1 for Up and Page Up, -1 for Down and Page Down, 0 for any
+/// other key.
+int StepKeyDirection(int key);
+
 /// Turns wheel events into whole notches (120 units of angle each), keeping the remainder of
 /// high-resolution wheels for the next event.
 class WheelNotches {

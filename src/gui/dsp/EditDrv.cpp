@@ -47,7 +47,6 @@ namespace vorn {
 namespace {
 
 constexpr double DbStep = 0.25;
-constexpr double DelayStepInches = 0.01;
 constexpr int PictureWidth = 110;
 constexpr int PictureHeight = 96;
 
@@ -182,16 +181,8 @@ TEditRealSpin* TEditDrvForm::createDbSpinner() {
 }
 
 TEditRealSpin* TEditDrvForm::createDelaySpinner() {
-    auto* s = new TEditRealSpin(this);
-    s->SetMinValue(MinDelayInches);
-    s->SetMaxValue(MaxDelayInches);
-    s->SetStepMode(smReal);
-    s->SetRealInc(DelayStepInches);
-    s->SetEngUnits(false);
-    s->SetUnits(QStringLiteral("in"));
-    s->SetRealValue(0);
+    auto* s = createInchDelaySpinner(MinDelayInches, MaxDelayInches);
     s->setToolTip(QStringLiteral("Right-click arrows to change stepsize"));
-    s->setMinimumWidth(120);
     connect(s, &TEditRealSpin::OnValChange, this,
             [this](TEditRealSpin*, double v) { ersDelayValChange(v); });
     return s;

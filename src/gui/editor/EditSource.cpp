@@ -21,7 +21,6 @@ namespace vorn {
 namespace {
 constexpr double StdWatts = 1.0;
 constexpr double StdOhms = 8.0;
-constexpr double DelayStepInches = 0.01;
 } // namespace
 
 TEditSrcForm::TEditSrcForm(TuningHost& host, QWidget* parent) : TuningDialogBase(host, parent) {
@@ -68,15 +67,7 @@ TEditRealSpin* TEditSrcForm::createOhmsSpinner() {
 }
 
 TEditRealSpin* TEditSrcForm::createDelaySpinner() {
-    auto* s = new TEditRealSpin(this);
-    s->SetMinValue(MinDelayInches);
-    s->SetMaxValue(MaxDelayInches);
-    s->SetStepMode(smReal);
-    s->SetRealInc(DelayStepInches);
-    s->SetEngUnits(false);
-    s->SetUnits(QStringLiteral("in"));
-    s->SetRealValue(0);
-    s->setMinimumWidth(120);
+    auto* s = createInchDelaySpinner(MinDelayInches, MaxDelayInches);
     connect(s, &TEditRealSpin::OnValChange, this,
             [this](TEditRealSpin*, double v) { ersDelayValChange(v); });
     return s;

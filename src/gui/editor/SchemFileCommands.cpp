@@ -181,22 +181,32 @@ void SchemFileCommands::AfterDesignFileChange(const QString& path) {
     schem_.RefreshCommands();
 }
 
-void SchemFileCommands::InsertBlockClick() {
-    if (schem_.BlockEditorMode() || !schem_.Services().ReadBlockFile)
-        return;
-    QFileDialog dialog(&schem_, QString::fromLatin1(LoadBlockTitle));
+QString SchemFileCommands::AskBlockFile(bool save) {
+    QFileDialog dialog(&schem_, QString::fromLatin1(save ? SaveBlockTitle : LoadBlockTitle));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!save)
+        dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("vcb"));
     dialog.setNameFilter(QString::fromLatin1(BlockFilter));
     if (!lastBlockDir_.isEmpty())
         dialog.setDirectory(lastBlockDir_);
     if (CurrentModalRunner().ExecDialog(dialog) != QDialog::Accepted ||
         dialog.selectedFiles().isEmpty())
-        return;
-    const QString path = dialog.selectedFiles().first();
+        return QString();
+    QString path = dialog.selectedFiles().first();
+    if (save && QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".vcb");
     lastBlockDir_ = FolderOf(path);
+    return path;
+}
+
+void SchemFileCommands::InsertBlockClick() {
+    if (schem_.BlockEditorMode() || !schem_.Services().ReadBlockFile)
+        return;
+    const QString path = AskBlockFile(false);
+    if (path.isEmpty())
+        return;
     auto block = std::make_unique<TSubCkt>();
     MessageBoxSink sink(&schem_);
     if (!schem_.Services().ReadBlockFile(path.toStdString(), *block, -1, sink)) {
@@ -211,21 +221,10 @@ void SchemFileCommands::InsertBlockClick() {
 bool SchemFileCommands::SaveBlockClick() {
     if (!schem_.BlockEditorMode() || !schem_.Services().WriteBlockFile)
         return false;
-    QFileDialog dialog(&schem_, QString::fromLatin1(SaveBlockTitle));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("vcb"));
-    dialog.setNameFilter(QString::fromLatin1(BlockFilter));
-    if (!lastBlockDir_.isEmpty())
-        dialog.setDirectory(lastBlockDir_);
-    if (CurrentModalRunner().ExecDialog(dialog) != QDialog::Accepted ||
-        dialog.selectedFiles().isEmpty())
+    const QString path = AskBlockFile(true);
+    if (path.isEmpty())
         return false;
     const QPoint pointer = QCursor::pos();
-    QString path = dialog.selectedFiles().first();
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".vcb");
-    lastBlockDir_ = FolderOf(path);
     schem_.FitAll();
     // Positions in the file are relative to the middle of the design's extents.
     TPoint centre = schem_.ViewCentre;
@@ -249,20 +248,10 @@ void SchemFileCommands::OpenBlockClick() {
         return;
     if (!ConfirmLeaveDesign())
         return;
-    QFileDialog dialog(&schem_, QString::fromLatin1(LoadBlockTitle));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(QStringLiteral("vcb"));
-    dialog.setNameFilter(QString::fromLatin1(BlockFilter));
-    if (!lastBlockDir_.isEmpty())
-        dialog.setDirectory(lastBlockDir_);
-    if (CurrentModalRunner().ExecDialog(dialog) != QDialog::Accepted ||
-        dialog.selectedFiles().isEmpty())
+    const QString path = AskBlockFile(false);
+    if (path.isEmpty())
         return;
     const QPoint pointer = QCursor::pos();
-    const QString path = dialog.selectedFiles().first();
-    lastBlockDir_ = FolderOf(path);
     schem_.ClearSheet();
     Design& d = schem_.design();
     MessageBoxSink sink(&schem_);

@@ -55,6 +55,9 @@ private:
     /// Runs the open dialog in `folder`; empty when cancelled.
     QString AskOpenPath(const QString& folder);
     void AfterDesignFileChange(const QString& path);
+    /// Asks for a block file to open or to save ("vcb" added to a saved name without suffix) in
+    /// the folder of the last one; empty when cancelled.
+    QString AskBlockFile(bool save);
 
     TSchem& schem_;
     QString lastOpenDir_;

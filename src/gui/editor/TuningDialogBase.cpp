@@ -45,6 +45,19 @@ void TuningDialogBase::ValueWritten() {
     host_.SolveItClick();
 }
 
+TEditRealSpin* TuningDialogBase::createInchDelaySpinner(double lo, double hi) {
+    auto* s = new TEditRealSpin(this);
+    s->SetMinValue(lo);
+    s->SetMaxValue(hi);
+    s->SetStepMode(smReal);
+    s->SetRealInc(0.01);
+    s->SetEngUnits(false);
+    s->SetUnits(QStringLiteral("in"));
+    s->SetRealValue(0);
+    s->setMinimumWidth(120);
+    return s;
+}
+
 QPushButton* TuningDialogBase::createCloseButton() {
     auto* b = new QPushButton(QStringLiteral("close"), this);
     b->setAutoDefault(false);

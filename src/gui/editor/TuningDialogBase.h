@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace vorn {
 
+class TEditRealSpin;
+
 class Design;
 class TuningHost;
 
@@ -50,6 +52,9 @@ protected:
     virtual bool CloseBlocked() const { return false; }
 
     QPushButton* createCloseButton();
+    /// A delay spinner of this dialog: a path length in inches from lo to hi, stepped by
+    /// 0.01 inch, starting at 0.
+    TEditRealSpin* createInchDelaySpinner(double lo, double hi);
     /// Watches keys and mouse moves of the dialog and every child made so far; call once the
     /// controls exist.
     void WatchChildren();
